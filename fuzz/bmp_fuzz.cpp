@@ -1,0 +1,17 @@
+// Any byte string through the bitmap reader: refused, or decoded without
+// reading or writing outside the buffers.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/bmp_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A copy of exactly the input's size, so any over-read lands on a redzone.
+  std::vector<uint8_t> bytes(data, data + size);
+  BmpInfo info;
+  if (!ReadBmpInfo(bytes.data(), bytes.size(), &info)) return 0;
+  std::vector<uint32_t> pixels(static_cast<size_t>(info.width) * static_cast<size_t>(info.height));
+  DecodeBmpPixels(bytes.data(), bytes.size(), info, pixels.data());
+  return 0;
+}

@@ -1,0 +1,55 @@
+// Start-up: the display, then every picture and sound, then the title. Nothing
+// is read from disk after this; a file that fails to load has had its error box
+// and leaves its handle at 0.
+#include "game/assets.h"
+
+#include "engine/zoDraw.h"
+#include "engine/zoSound.h"
+#include "game/game_state.h"
+#include "game/resets.h"
+#include "game/shell.h"
+#include "game/sprite_handles.h"
+#include "layout/layout.h"
+
+struct PictureLoad {
+  const char* file;        // relative to the program's folder
+  SpriteHandle* handle;    // receives the slot
+};
+
+struct SoundLoad {
+  const char* file;
+  SoundHandle* handle;
+};
+
+#define PICTURE_LOAD(handle, file) {file, &handle},
+static const PictureLoad PictureLoads[] = {SPRITE_FILES(PICTURE_LOAD)};
+#undef PICTURE_LOAD
+
+static const SoundLoad SoundLoads[] = {
+    {"SOUND/SHOT.WAV", &SndShot},
+    {"SOUND/BOM.WAV", &SndBom},
+};
+
+constexpr int32_t PictureCount = sizeof(PictureLoads) / sizeof(PictureLoads[0]);
+static_assert(PictureCount == 238, "every picture of the game, VAL402 twice");
+
+void LoadGameAssets() {
+  // The earlier revision keeps every surface in system memory.
+  const int32_t screenPlacement = Revision2011 ? 2 : 1;
+  const int32_t picturePlacement = Revision2011 ? 1 : 2;
+
+  zoDraw::Screen(Layout.ScreenWidth, Layout.ScreenHeight, screenPlacement);
+  zoDraw::SetClipRect(Layout.FieldLeft, 0, Layout.FieldLeft + 360, Layout.ScreenHeight);
+
+  for (int32_t i = 0; i < PicturesBeforeSounds; i++) {
+    *PictureLoads[i].handle = zoDraw::LoadObject(PictureLoads[i].file, picturePlacement);
+  }
+  for (const SoundLoad& sound : SoundLoads) *sound.handle = zoSound::LoadObject(sound.file, 1);
+  for (int32_t i = PicturesBeforeSounds; i < PictureCount; i++) {
+    *PictureLoads[i].handle = zoDraw::LoadObject(PictureLoads[i].file, picturePlacement);
+  }
+
+  HighScore = 500;
+  ResetBackdrop();
+  SetGameState(StateTitle);
+}

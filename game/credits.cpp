@@ -1,0 +1,40 @@
+#include "game/credits.h"
+
+#include "engine/zoDraw.h"
+#include "layout/layout.h"
+
+// Lines 1 and 6 carry the release year, which the earlier build had one lower.
+static const char* const LaterCredits[CreditLineCount] = {
+    "2012 ZORVANDELIK SF SHOOTING VERSION2",
+    "2005 LANTERN QUARRY - block puzzle",
+    "2007 ORBIT FERRY RUN - space trader",
+    "2009 MOSSBACK DEPTHS - dungeon crawl",
+    "2010 TIN RIVER RALLY - toy racing",
+    "2012 HALCYON GRID - tile strategy",
+    "made by Ondrel Vasko - thank you for flying to the end",
+};
+
+static const char* const EarlierCredits[CreditLineCount] = {
+    "2011 ZORVANDELIK SF SHOOTING VERSION2",
+    "2005 LANTERN QUARRY - block puzzle",
+    "2007 ORBIT FERRY RUN - space trader",
+    "2009 MOSSBACK DEPTHS - dungeon crawl",
+    "2010 TIN RIVER RALLY - toy racing",
+    "2011 HALCYON GRID - tile strategy",
+    "made by Ondrel Vasko - thank you for flying to the end",
+};
+
+const char* CreditLine(int32_t line) {
+  if (line < 0 || line >= CreditLineCount) return "";
+  return Revision2011 ? EarlierCredits[line] : LaterCredits[line];
+}
+
+constexpr uint32_t White = 0xFFFFFF;  // COLORREF, 0x00BBGGRR
+constexpr uint32_t Navy = 0x800000;   // RGB(0, 0, 128)
+
+void DrawCreditLine(int32_t x, int32_t y, const char* text) {
+  zoDraw::CreateTextFont(1, 12, 0, 0, 0, 0);  // gothic face, normal weight
+  zoDraw::SetTextColors(White, Navy, 0);       // opaque band behind the text
+  zoDraw::PrintText(x, y, text);
+  zoDraw::ReleaseTextFont();
+}

@@ -1,0 +1,4 @@
+// The program: one window, no command line, no settings.
+#include "game/shell.h"
+
+int main() { return WinMain(); }

@@ -1,0 +1,4 @@
+// The ranking board of the ending.
+#pragma once
+
+void DrawRanking();

@@ -1,0 +1,243 @@
+// Entry point, window procedure and main loop.
+#include "game/shell.h"
+
+#include <string>
+
+#include "engine/game_rand.h"
+#include "engine/zoDraw.h"
+#include "engine/zoSound.h"
+#include "engine/zoSystem.h"
+#include "game/assets.h"
+#include "game/game_state.h"
+#include "game/resets.h"
+#include "game/states.h"
+#include "layout/layout.h"
+#include "platform/plat_clock.h"
+#include "platform/plat_system.h"
+#include "platform/plat_window.h"
+
+int32_t GameState = 0;
+int32_t PreviousState = 0;
+int32_t StateEntered = 0;
+int32_t CursorShown = 1;
+MouseStateRecord MouseState = {0, 0, 0, 0};
+void (*AfterFrameHook)() = nullptr;
+void (*StateChangeHook)(int32_t from, int32_t to) = nullptr;
+
+namespace {
+
+enum : int32_t { KeyEscape = 27, KeyS = 83, KeyT = 84 };
+
+void SetClientOrigin(int32_t x, int32_t y) {
+  // The platform reports the origin as the signed 16-bit halves of one word.
+  ClientOriginX = static_cast<int16_t>(x);
+  ClientOriginY = static_cast<int16_t>(y);
+}
+
+void RunStateFrame() {
+  switch (GameState) {
+    case StateTitle: RunTitle(); break;
+    case StateStage1: RunStage1(); break;
+    case StateStage2: RunStage2(); break;
+    case StateEnding: RunEnding(); break;
+    default: break;
+  }
+}
+
+void UpdateWindowedCursor() {
+  int32_t x = 0, y = 0;
+  if (!plat::GetCursorPos(&x, &y)) return;
+  bool inside = x >= ClientOriginX && x < ClientOriginX + Layout.ScreenWidth &&
+                y >= ClientOriginY && y < ClientOriginY + Layout.ScreenHeight;
+  if (inside && CursorShown == 1) {
+    plat::ShowCursor(false);
+    CursorShown = 0;
+  } else if (!inside && CursorShown == 0) {
+    plat::ShowCursor(true);
+    CursorShown = 1;
+  }
+}
+
+// One pass that may run a frame: FrameDelta, StateEntered, the state's frame.
+void RunFrame() {
+  uint32_t now = plat::TimeGetTime();
+  FrameDelta = static_cast<float>(now - FrameClock) / 1000.0f;
+  FrameClock = plat::TimeGetTime();
+  if (Revision2011 && !zoSystem::FrameDue()) {
+    if (PresentationMode == PresentationWindowed) UpdateWindowedCursor();
+    return;
+  }
+  if (PreviousState == 0 && GameState != 0) {
+    StateEntered = 1;
+    PreviousState = GameState;
+  }
+  RunStateFrame();
+  StateEntered = GameState != PreviousState ? 1 : 0;
+  PreviousState = GameState;
+  if (PresentationMode == PresentationWindowed) UpdateWindowedCursor();
+  plat::NoteFrameRun();
+  if (AfterFrameHook) AfterFrameHook();
+}
+
+}  // namespace
+
+void SetGameState(int32_t state) {
+  int32_t from = GameState;
+  GameState = state;
+  PreviousState = 0;
+  if (StateChangeHook) StateChangeHook(from, state);
+}
+
+void InitShellState() {
+  GameState = 0;
+  PreviousState = 0;
+  StateEntered = 0;
+  CommandKey = 0;
+  MouseState = MouseStateRecord{0, 0, 0, 0};
+  FrameDelta = 0.0f;
+  FrameClock = plat::TimeGetTime();
+  AppActive = 0;
+  ClosingState = ClosingNone;
+  CursorShown = 1;
+  PresentationMode = PresentationFullscreen;
+  ShellOptions = 0;
+}
+
+int32_t CheckSingleInstance(const char* title) {
+  std::string name = std::string(title) + ":ZoMutex";
+  return plat::AcquireInstanceLock(name);
+}
+
+void HandleCommandKey(int32_t key) {
+  CommandKey = key;
+  switch (key) {
+    case KeyEscape:
+      zoSound::StopMidi();
+      zoSystem::SetWait(1, 1000);
+      zoSystem::Quit();
+      if (!Revision2011) plat::PostQuitMessage(0);
+      break;
+    case KeyS:
+      if (ContinuePrompt == 0) PauseFlag = PauseFlag ? 0 : 1;
+      break;
+    case KeyT:
+      zoSound::StopMidi();
+      ResetBackdrop();
+      ResetPlayerTables();
+      ResetEnemyTables();
+      SteeringMode = SteeringKeyboard;
+      NoDeathFlag = 0;
+      SetGameState(StateTitle);
+      break;
+    default:
+      break;
+  }
+}
+
+int32_t MainWindowProc(const plat::Message& msg) {
+  switch (msg.kind) {
+    case plat::MsgMove:
+      SetClientOrigin(msg.x, msg.y);
+      return 0;
+    case plat::MsgActivateApp:
+      if (msg.wparam == 0) {
+        zoSystem::SetAppActive(0);
+        if (CursorShown == 0) {
+          plat::ShowCursor(true);
+          CursorShown = 1;
+        }
+      } else {
+        zoSystem::SetAppActive(1);
+        zoSystem::ResetFrameClock();
+      }
+      return 0;
+    case plat::MsgSetCursor:
+      if (PresentationMode == PresentationFullscreen) {
+        plat::ShowCursor(false);
+        return 1;
+      }
+      return 0;
+    case plat::MsgClose:
+      if (ClosingState == ClosingNone) {
+        ClosingState = ClosingRequested;
+        zoSystem::Quit();
+      } else if (ClosingState == ClosingRequested) {
+        zoSystem::Quit();
+      }
+      plat::DestroyMainWindow();
+      MainWindow = 0;
+      MainWindowProc(plat::Message{plat::MsgDestroy, 0, 0, 0});
+      return 0;
+    case plat::MsgDestroy:
+      plat::PostQuitMessage(0);
+      return 0;
+    case plat::MsgKeyDown:
+      HandleCommandKey(msg.wparam);
+      return 0;
+    case plat::MsgKeyUp:
+      if (CommandKey == msg.wparam) CommandKey = 0;
+      return 0;
+    case plat::MsgSysKeyDown:
+      return 0;  // Alt combinations and F10 are swallowed
+    case plat::MsgSysCommand:
+      return 0;  // the screen saver is refused
+    case plat::MsgMouseMove:
+      MouseState.x = msg.x & 0xFFFF;
+      MouseState.y = msg.y & 0xFFFF;
+      return 0;
+    case plat::MsgLButtonDown: MouseState.heldLeft = 1; return 0;
+    case plat::MsgLButtonUp: MouseState.heldLeft = 0; return 0;
+    case plat::MsgRButtonDown: MouseState.heldRight = 1; return 0;
+    case plat::MsgRButtonUp: MouseState.heldRight = 0; return 0;
+    case plat::MsgLButtonDblClk:
+    case plat::MsgRButtonDblClk:
+      return 0;  // the second press of a double click does not hold the button
+    case plat::MsgMciNotify:
+      zoSound::HandleMciNotify(msg.wparam);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+int WinMain() {
+  if (Revision2011) zoSystem::InitTiming();
+  InitShellState();
+  if (!CheckSingleInstance(WindowTitle)) return 0;
+
+  plat::WindowSpec spec{WindowTitle, Layout.PresentationMode == PresentationFullscreen,
+                        Layout.ScreenWidth, Layout.ScreenHeight};
+  if (Layout.PresentationMode == PresentationWindowed) {
+    PresentationMode = PresentationWindowed;
+    ShellOptions = Layout.ShellOptions;
+  }
+  if (!plat::CreateMainWindow(spec)) return 0;
+  MainWindow = 1;
+  plat::ShowMainWindow();
+  plat::DisableScreenSaver();
+
+  GameSrand(static_cast<uint32_t>(plat::CalendarTime()));
+  zoSystem::EnableIme(0);
+  LoadGameAssets();
+  zoSystem::ResetFrameClock();
+
+  plat::Message msg;
+  for (;;) {
+    if (plat::PeekMessage(&msg)) {
+      if (msg.kind == plat::MsgQuit) break;
+      MainWindowProc(msg);
+      continue;
+    }
+    if (AppActive == 0 && (ShellOptions & ShellKeepRunningInactive) == 0) {
+      plat::WaitMessage();
+      continue;
+    }
+    // After the engine has shut down only the closing messages remain.
+    if (zoSystem::HasQuit()) {
+      plat::WaitMessage();
+      continue;
+    }
+    RunFrame();
+  }
+  return 0;
+}

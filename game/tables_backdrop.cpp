@@ -1,0 +1,5 @@
+#include "game/tables_backdrop.h"
+
+BackdropStrip BackdropStrips[StripCount];
+BaseBackdropRecord BaseBackdrop;
+StarRecord Star[StarCount];

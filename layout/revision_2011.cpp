@@ -1,0 +1,3 @@
+#include "layout/layout.h"
+
+const int32_t Revision2011 = 1;

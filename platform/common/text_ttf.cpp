@@ -1,0 +1,154 @@
+// Text rasterising over SDL2_ttf. Each face is looked up and opened once, on
+// first use, and kept until CloseFonts.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/plat_text.h"
+
+namespace plat {
+
+namespace {
+
+struct FaceState {
+  TTF_Font* font;
+  bool tried;  // looked up already, whether or not a font was found
+};
+
+FaceState Faces[2] = {};
+bool FontconfigStarted = false;
+
+bool FileReadable(const char* path) {
+  SDL_RWops* f = SDL_RWFromFile(path, "rb");
+  if (f == nullptr) return false;
+  SDL_RWclose(f);
+  return true;
+}
+
+// Asks fontconfig for the family, and takes its answer only when that font
+// really carries Japanese kana (fontconfig always answers something).
+std::string FontconfigPath(const char* family) {
+  std::string found;
+  if (!FcInit()) return found;
+  FontconfigStarted = true;
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return found;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  if (match != nullptr) {
+    FcChar8* file = nullptr;
+    FcCharSet* chars = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch &&
+        FcCharSetHasChar(chars, 0x3042) && FcCharSetHasChar(chars, 0x6A19)) {
+      found = reinterpret_cast<const char*>(file);
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+std::string FindFontFile(int32_t face) {
+  const char* own = std::getenv("SHOOTER_FONT");
+  if (own != nullptr && own[0] != '\0' && FileReadable(own)) return own;
+  static const char* const GothicPaths[] = {
+      "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+      "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
+      "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf",
+  };
+  static const char* const MinchoPaths[] = {
+      "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf",
+      "/usr/share/fonts/truetype/fonts-japanese-mincho.ttf",
+      "/usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf",
+  };
+  const bool mincho = face == TextFaceMincho;
+  std::string path = FontconfigPath(mincho ? "IPAMincho" : "IPAGothic");
+  if (!path.empty() && FileReadable(path.c_str())) return path;
+  for (const char* candidate : mincho ? MinchoPaths : GothicPaths) {
+    if (FileReadable(candidate)) return candidate;
+  }
+  return std::string();
+}
+
+TTF_Font* OpenFace(int32_t face) {
+  FaceState& state = Faces[face];
+  if (!state.tried) {
+    state.tried = true;
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) return nullptr;
+    const std::string path = FindFontFile(face);
+    if (!path.empty()) state.font = TTF_OpenFont(path.c_str(), 12);
+  }
+  return state.font;
+}
+
+}  // namespace
+
+bool RenderText(int32_t face, int32_t cellHeight, int32_t style, const char* utf8, TextMask* mask) {
+  if (mask == nullptr) return false;
+  mask->width = 0;
+  mask->height = 0;
+  if (utf8 == nullptr || utf8[0] == '\0' || mask->coverage == nullptr) return false;
+  if (face != TextFaceMincho && face != TextFaceGothic) face = TextFaceGothic;
+  TTF_Font* font = OpenFace(face);
+  // No mincho installed: the gothic face stands in.
+  if (font == nullptr && face == TextFaceMincho) font = OpenFace(TextFaceGothic);
+  if (font == nullptr || cellHeight <= 0) return false;
+
+  // The largest size whose line height still fits the cell.
+  int32_t size = cellHeight;
+  while (size > 1) {
+    if (TTF_SetFontSize(font, size) == 0 && TTF_FontHeight(font) <= cellHeight) break;
+    --size;
+  }
+  if (size == 1) TTF_SetFontSize(font, 1);
+  int ttfStyle = TTF_STYLE_NORMAL;
+  if (style & TextBold) ttfStyle |= TTF_STYLE_BOLD;
+  if (style & TextItalic) ttfStyle |= TTF_STYLE_ITALIC;
+  if (style & TextUnderline) ttfStyle |= TTF_STYLE_UNDERLINE;
+  TTF_SetFontStyle(font, ttfStyle);
+
+  const SDL_Color white = {255, 255, 255, 255};
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, utf8, white);
+  if (rendered == nullptr) return false;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(rendered);
+  if (argb == nullptr) return false;
+
+  const int32_t w = argb->w < mask->capacityWidth ? argb->w : mask->capacityWidth;
+  const int32_t h = argb->h < mask->capacityHeight ? argb->h : mask->capacityHeight;
+  if (SDL_LockSurface(argb) == 0) {
+    for (int32_t row = 0; row < h; ++row) {
+      const uint32_t* src =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + row * argb->pitch);
+      uint8_t* dst = mask->coverage + static_cast<size_t>(row) * mask->capacityWidth;
+      for (int32_t col = 0; col < w; ++col) dst[col] = static_cast<uint8_t>(src[col] >> 24);
+    }
+    SDL_UnlockSurface(argb);
+    mask->width = w;
+    mask->height = h;
+  }
+  SDL_FreeSurface(argb);
+  return mask->width > 0 && mask->height > 0;
+}
+
+void CloseFonts() {
+  for (FaceState& state : Faces) {
+    if (state.font != nullptr) TTF_CloseFont(state.font);
+    state = FaceState{};
+  }
+  if (TTF_WasInit() != 0) TTF_Quit();
+  // Fontconfig keeps its parsed configuration until told to let it go.
+  if (FontconfigStarted) FcFini();
+  FontconfigStarted = false;
+}
+
+}  // namespace plat

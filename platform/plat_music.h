@@ -1,0 +1,28 @@
+// The music sequencer, driven by command strings:
+//   open "<path>" type sequencer alias midi
+//   seek midi to start
+//   play midi [notify]
+//   stop midi
+//   close midi
+//   status midi mode          (reply "playing" or "stopped")
+// When a "play midi notify" sent with notify true reaches the end of the
+// sequence, MsgMciNotify with MciNotifySuccessful is posted to the window's
+// queue. A stop or a later play cancels that notice.
+#pragma once
+#include <cstdint>
+
+namespace plat {
+
+enum : int32_t {
+  MciOk = 0,
+  MciErrUnrecognized = 1,  // not one of the command forms above
+  MciErrNotOpen = 2,       // no sequence open under the alias
+  MciErrAlreadyOpen = 3,
+  MciErrCannotOpen = 4,    // missing or unreadable file, or no output
+  MciErrBadPath = 5,       // too long, or holds a quotation mark
+};
+
+// reply may be null (replyLength 0); it is always left terminated when given.
+int32_t MciSendString(const char* command, char* reply, int32_t replyLength, bool notify);
+
+}  // namespace plat

@@ -1,0 +1,27 @@
+// Process-level services: error box, program directory, single instance.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+// Blocks until closed (the headless backend records it instead).
+void MessageBox(const char* title, const char* text);
+void MessageBeep();
+
+// Folder of the running executable, with a trailing '/'.
+std::string ProgramDir();
+
+// Longest path the platform accepts for a file it opens.
+constexpr size_t MaxPathLength = 4095;
+
+// 1: this is the only running copy, the lock is now held.
+// 0: another copy holds it; it has been asked to raise its window.
+int32_t AcquireInstanceLock(const std::string& name);
+void ReleaseInstanceLock();
+bool InstanceLockHeld();
+
+// Called by the main loop each time it runs a frame.
+void NoteFrameRun();
+
+}  // namespace plat

@@ -1,0 +1,34 @@
+// Text rasterising for the credit lines: UTF-8 text in one of two Japanese
+// faces, turned into a coverage mask the engine blends into its own buffer.
+// The fonts are found through fontconfig or the usual Debian paths; the
+// environment variable SHOOTER_FONT names a font file to use for both faces.
+#pragma once
+#include <cstdint>
+
+namespace plat {
+
+enum : int32_t { TextFaceMincho = 0, TextFaceGothic = 1 };
+
+enum : int32_t { TextBold = 1, TextItalic = 2, TextUnderline = 4 };
+
+struct TextMask {
+  uint8_t* coverage;  // caller's buffer, rows capacityWidth apart, 0..255
+  int32_t capacityWidth;
+  int32_t capacityHeight;
+  int32_t width;      // set by RenderText: the line's box, cut to the capacity
+  int32_t height;
+};
+
+// Renders one line with its cell height in pixels. False, with an empty mask,
+// when no font can be opened or the text is empty. Falls back to the gothic
+// face when no mincho face is installed.
+bool RenderText(int32_t face, int32_t cellHeight, int32_t style, const char* utf8, TextMask* mask);
+
+// Closes the fonts opened so far.
+void CloseFonts();
+
+// Told about every line printed onto the back buffer (the headless backend
+// reports it as an event; the SDL backend ignores it).
+void NoteTextPrinted(int32_t x, int32_t y, const char* utf8);
+
+}  // namespace plat

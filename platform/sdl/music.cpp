@@ -1,0 +1,145 @@
+// The sequencer on SDL2_mixer and FluidSynth. The synthesizer keeps sounding
+// release tails for seconds after the last note, so the end of a tune is taken
+// from the file's own length, counted in frames the device has mixed since the
+// play began; the main loop's poll turns it into the notify message.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/common/mci_command.h"
+#include "platform/common/midi_length.h"
+#include "platform/plat_music.h"
+#include "platform/plat_system.h"
+#include "platform/plat_window.h"
+#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_mixer_device.h"
+
+namespace {
+
+// Larger files are no tunes of this game.
+constexpr long MidiFileMax = 16L << 20;
+
+struct Sequencer {
+  bool open;
+  bool playing;
+  bool notifyPending;
+  Mix_Music* music;
+  uint64_t lengthMicros;
+  uint64_t startFrame;
+  uint64_t lengthFrames;
+};
+
+Sequencer Seq = {};
+char PathBuffer[plat::MaxPathLength + 1];
+
+bool ReadLength(const char* path, uint64_t* micros) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  bool ok = false;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    if (size > 0 && size <= MidiFileMax && std::fseek(file, 0, SEEK_SET) == 0) {
+      std::vector<uint8_t> bytes(static_cast<size_t>(size));
+      ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+           plat::MidiLengthMicroseconds(bytes.data(), bytes.size(), micros);
+    }
+  }
+  std::fclose(file);
+  return ok;
+}
+
+void Halt() {
+  if (Seq.playing || Mix_PlayingMusic()) Mix_HaltMusic();
+  Seq.playing = false;
+  Seq.notifyPending = false;
+}
+
+int32_t Open(const plat::MciCommand& cmd) {
+  if (Seq.open) return plat::MciErrAlreadyOpen;
+  std::snprintf(PathBuffer, sizeof PathBuffer, "%.*s", static_cast<int>(cmd.pathLength), cmd.path);
+  uint64_t micros = 0;
+  if (!ReadLength(PathBuffer, &micros)) return plat::MciErrCannotOpen;
+  if (!SdlMixerAcquire()) return plat::MciErrCannotOpen;
+  Mix_Music* music = Mix_LoadMUS(PathBuffer);
+  if (music == nullptr) {
+    std::fprintf(stderr, "music %s: %s\n", PathBuffer, Mix_GetError());
+    SdlMixerRelease();
+    return plat::MciErrCannotOpen;
+  }
+  Seq = Sequencer{true, false, false, music, micros, 0, 0};
+  return plat::MciOk;
+}
+
+int32_t Play(bool notify) {
+  Halt();
+  if (Mix_PlayMusic(Seq.music, 0) != 0) return plat::MciErrCannotOpen;
+  // The mixer starts the tune at the next mix it does, which is the first one
+  // counted after the play returns.
+  Seq.startFrame = SdlMixerFramesMixed();
+  Seq.lengthFrames = Seq.lengthMicros * static_cast<uint64_t>(SdlMixerRate()) / 1000000u;
+  Seq.playing = true;
+  Seq.notifyPending = notify;
+  return plat::MciOk;
+}
+
+void Close() {
+  Halt();
+  Mix_FreeMusic(Seq.music);
+  Seq = Sequencer{};
+  SdlMixerRelease();
+}
+
+int32_t Execute(const plat::MciCommand& cmd, char* reply, int32_t replyLength, bool notify) {
+  if (cmd.verb == plat::MciOpen) return Open(cmd);
+  if (!Seq.open) return plat::MciErrNotOpen;
+  switch (cmd.verb) {
+    case plat::MciSeekStart:
+    case plat::MciStop:
+      Halt();
+      return plat::MciOk;
+    case plat::MciPlay:
+      return Play(cmd.notify && notify);
+    case plat::MciClose:
+      Close();
+      return plat::MciOk;
+    case plat::MciStatusMode:
+      SdlMusicPoll();
+      if (reply != nullptr && replyLength > 0) {
+        std::snprintf(reply, static_cast<size_t>(replyLength), "%s",
+                      Seq.playing ? "playing" : "stopped");
+      }
+      return plat::MciOk;
+    default:
+      return plat::MciErrUnrecognized;
+  }
+}
+
+}  // namespace
+
+void SdlMusicPoll() {
+  if (!Seq.playing) return;
+  // Due once the next mix reaches the end: a restart now takes effect in that
+  // mix, never before the end and at most one period after it.
+  const uint64_t played = SdlMixerFramesMixed() - Seq.startFrame;
+  if (played + SdlMixerPeriodFrames() < Seq.lengthFrames) return;
+  // The tail may still sound; it is cut by the restart or the stop that follows.
+  Seq.playing = false;
+  if (Seq.notifyPending) {
+    Seq.notifyPending = false;
+    plat::PostMessage({plat::MsgMciNotify, plat::MciNotifySuccessful, 0, 0});
+  }
+}
+
+namespace plat {
+
+int32_t MciSendString(const char* command, char* reply, int32_t replyLength, bool notify) {
+  if (reply != nullptr && replyLength > 0) reply[0] = '\0';
+  MciCommand cmd{};
+  const int32_t parsed = ParseMciCommand(command, &cmd);
+  if (parsed != MciOk) return parsed;
+  return Execute(cmd, reply, replyLength, notify);
+}
+
+}  // namespace plat

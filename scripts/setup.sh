@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian packages only), builds, then runs the game
+# or the tests.
+#   scripts/setup.sh run [LAYOUT]   build and start the game (LAYOUT: 640x480 800x600 360x480 360x600 2011)
+#   scripts/setup.sh test           build everything and run every test, also under the sanitizers
+#   scripts/setup.sh build          build only (no root needed once the packages are there)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode=${1:-run}
+layout=${2:-}
+
+game_packages=(g++ make cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
+  timgm6mb-soundfont fonts-ipafont-gothic fonts-ipafont-mincho)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev)
+
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Install them as root: apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build() {  # build-dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+}
+
+case "$mode" in
+  run)
+    install_missing "${game_packages[@]}"
+    build build -DSHOOTER_TESTS=OFF
+    exe=build/shooter
+    [ -n "$layout" ] && [ "$layout" != 640x480 ] && exe="build/shooter-$layout"
+    exec "$exe"
+    ;;
+  build)
+    install_missing "${game_packages[@]}" "${test_packages[@]}"
+    build build
+    ;;
+  test)
+    install_missing "${game_packages[@]}" "${test_packages[@]}"
+    export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+    echo "== normal build"
+    build build
+    (cd build && ctest --output-on-failure -j"$jobs" --timeout 300)
+    echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
+    build build-asan -DSHOOTER_SANITIZE=ON
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$jobs" --timeout 600 -LE e2e)
+    echo "== fuzz targets"
+    CXX=clang++ build build-fuzz -DSHOOTER_FUZZ=ON -DSHOOTER_TESTS=OFF
+    for f in build-fuzz/*_fuzz; do
+      [ -x "$f" ] || continue
+      echo "-- $f"
+      mkdir -p "$f.corpus"
+      "$f" -max_total_time=10 -rss_limit_mb=2048 "$f.corpus" >"$f.log" 2>&1 || { tail -n 40 "$f.log"; exit 1; }
+      tail -n 2 "$f.log"
+    done
+    ;;
+  *)
+    echo "usage: scripts/setup.sh run [LAYOUT] | build | test" >&2
+    exit 2
+    ;;
+esac

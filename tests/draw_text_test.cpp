@@ -1,0 +1,135 @@
+// Credit lines: white text on a navy band as high as the text, drawn outside
+// the play field too, clipped only by the back buffer.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/zoDraw.h"
+#include "platform/plat_text.h"
+#include "tests/draw_fixtures.h"
+
+namespace {
+
+using drawtest::DisplayTest;
+
+constexpr uint32_t Navy = 0x000080;   // RGB(0, 0, 128)
+constexpr uint32_t Marker = 0x00AA00;
+
+class TextTest : public DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    plat::headless::SetEventSink([this](const std::string& line) { events_.push_back(line); });
+    Start();
+    FillBackBuffer(Marker);
+  }
+
+  static void CreditLine(int32_t x, int32_t y, const char* text, int32_t face = 1) {
+    zoDraw::CreateTextFont(face, 12, 0, 0, 0, 0);
+    zoDraw::SetTextColors(0xFFFFFF, 0x800000, 0);
+    zoDraw::PrintText(x, y, text);
+    zoDraw::ReleaseTextFont();
+  }
+
+  // The box of pixels that are no longer the marker colour.
+  struct Box {
+    int32_t left = 640, top = 480, right = -1, bottom = -1;
+    int32_t white = 0, navy = 0, other = 0;
+  };
+  static Box Changed() {
+    Box b;
+    for (int32_t y = 0; y < 480; ++y) {
+      for (int32_t x = 0; x < 640; ++x) {
+        const uint32_t p = Pixel(x, y);
+        if (p == Marker) continue;
+        if (x < b.left) b.left = x;
+        if (y < b.top) b.top = y;
+        if (x + 1 > b.right) b.right = x + 1;
+        if (y + 1 > b.bottom) b.bottom = y + 1;
+        if (p == 0xFFFFFF) ++b.white;
+        else if (p == Navy) ++b.navy;
+        else ++b.other;
+      }
+    }
+    return b;
+  }
+
+  static bool FontAvailable() {
+    static uint8_t cov[64 * 16];
+    plat::TextMask mask = {cov, 64, 16, 0, 0};
+    return plat::RenderText(plat::TextFaceGothic, 12, 0, "あ", &mask);
+  }
+
+  std::vector<std::string> events_;
+};
+
+TEST_F(TextTest, CreditLineIsWhiteOnANavyBandOutsideThePlayField) {
+  CreditLine(20, 180, "スタッフ STAFF");
+  ASSERT_EQ(events_.size(), 1u);
+  EXPECT_EQ(events_[0], "event=text x=20 y=180 text=\"スタッフ STAFF\"");
+  if (!FontAvailable()) GTEST_SKIP() << "no Japanese font installed";
+  const Box b = Changed();
+  EXPECT_EQ(b.left, 20) << "the play field starts at 140; text ignores the clip";
+  EXPECT_EQ(b.top, 180);
+  EXPECT_EQ(b.bottom - b.top, 12) << "the band is as high as the 12-pixel text";
+  EXPECT_GT(b.right - b.left, 4 * 10);
+  EXPECT_GT(b.white, 20);
+  EXPECT_GT(b.navy, b.white);
+  // Every changed pixel inside the band's box: navy, white or a shade between.
+  EXPECT_EQ(b.white + b.navy + b.other, (b.right - b.left) * (b.bottom - b.top));
+}
+
+TEST_F(TextTest, FaceTwoKeepsThePreviousFace) {
+  if (!FontAvailable()) GTEST_SKIP() << "no Japanese font installed";
+  CreditLine(200, 100, "標準ゴシック", 1);
+  std::vector<uint32_t> gothic(zoDraw::BackBufferPixels(), zoDraw::BackBufferPixels() + 640 * 480);
+  FillBackBuffer(Marker);
+  CreditLine(200, 100, "標準ゴシック", 2);
+  std::vector<uint32_t> again(zoDraw::BackBufferPixels(), zoDraw::BackBufferPixels() + 640 * 480);
+  EXPECT_EQ(again, gothic);
+}
+
+TEST_F(TextTest, LinesNearTheEdgesAreClippedToTheBackBuffer) {
+  const struct {
+    int32_t x, y;
+  } places[] = {{630, 475}, {-30, -5}, {-100000, 200}, {200, 2000000000}, {INT32_MIN, INT32_MIN}};
+  for (const auto& p : places) CreditLine(p.x, p.y, "端の行テキスト");
+  EXPECT_EQ(events_.size(), 5u);
+  if (!FontAvailable()) GTEST_SKIP() << "no Japanese font installed";
+  const Box b = Changed();
+  EXPECT_EQ(b.right, 640);
+  EXPECT_EQ(b.bottom, 480);
+  EXPECT_EQ(b.left, 0);
+  EXPECT_EQ(b.top, 0);
+}
+
+TEST_F(TextTest, NothingIsPrintedOutsideAPrintSequence) {
+  zoDraw::PrintText(200, 100, "before");
+  zoDraw::CreateTextFont(1, 12, 0, 0, 0, 0);
+  zoDraw::ReleaseTextFont();
+  zoDraw::PrintText(200, 100, "after");
+  zoDraw::CreateTextFont(1, 12, 0, 0, 0, 0);
+  zoDraw::PrintText(200, 100, nullptr);
+  zoDraw::PrintText(200, 100, "");
+  zoDraw::ReleaseTextFont();
+  EXPECT_EQ(Changed().right, -1);
+  EXPECT_EQ(events_.size(), 1u) << "only the empty line counts as printed";
+}
+
+TEST_F(TextTest, AnUnreadableFontPrintsNothing) {
+  // The user's own font wins over the installed ones, so a broken one leaves
+  // no font at all.
+  drawtest::WriteBytes(dir_ + "/broken.ttf", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+  setenv("SHOOTER_FONT", (dir_ + "/broken.ttf").c_str(), 1);
+  plat::CloseFonts();
+  CreditLine(200, 100, "フォント", 1);
+  CreditLine(200, 200, "フォント", 0);
+  unsetenv("SHOOTER_FONT");
+  plat::CloseFonts();
+  EXPECT_EQ(Changed().right, -1);
+  EXPECT_EQ(events_.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// A program folder of small pictures and sounds made for the game tests, and
+// a fixture that starts the game on it. The pictures the title, the ending and
+// the displays draw get their real sizes and one flat colour per cell, so a
+// back-buffer pixel tells which cell was drawn there.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/zoDraw.h"
+#include "engine/zoSystem.h"
+#include "game/assets.h"
+#include "game/sprite_handles.h"
+#include "platform/headless/headless.h"
+
+namespace game_test {
+
+// Cell colours (0x00RRGGBB). Distinct enough to survive 16-bit surfaces.
+inline uint32_t LargeDigitColor(int d) { return (0x10u + 0x18u * static_cast<uint32_t>(d)) << 16 | 0x00C040u; }
+inline uint32_t SmallDigitColor(int d) { return (0x10u + 0x18u * static_cast<uint32_t>(d)) << 8 | 0x4000C0u; }
+constexpr uint32_t EnergyLabelColor = 0xF0F000;
+constexpr uint32_t TitleColor = 0x0078F0;
+constexpr uint32_t BannerColor = 0xC00000;
+constexpr uint32_t BoardColor = 0x580058;
+constexpr uint32_t PromptColor = 0x00C800;
+constexpr uint32_t Closing1Color = 0x80F080;
+constexpr uint32_t Closing2Color = 0xF08080;
+constexpr uint32_t OtherColor = 0x808080;
+constexpr uint32_t NavyColor = 0x000080;
+
+using PixelFn = std::function<uint32_t(int x, int y)>;
+
+inline void WriteLe(std::FILE* f, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; i++) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
+}
+
+// 24-bit bottom-up Windows bitmap.
+inline void WriteBmp(const std::string& path, int w, int h, const PixelFn& pixel) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  const int stride = (w * 3 + 3) & ~3;
+  const uint32_t dataSize = static_cast<uint32_t>(stride * h);
+  std::fputc('B', f);
+  std::fputc('M', f);
+  WriteLe(f, 54 + dataSize, 4);
+  WriteLe(f, 0, 4);
+  WriteLe(f, 54, 4);
+  WriteLe(f, 40, 4);
+  WriteLe(f, static_cast<uint32_t>(w), 4);
+  WriteLe(f, static_cast<uint32_t>(h), 4);
+  WriteLe(f, 1, 2);
+  WriteLe(f, 24, 2);
+  WriteLe(f, 0, 4);
+  WriteLe(f, dataSize, 4);
+  WriteLe(f, 2835, 4);
+  WriteLe(f, 2835, 4);
+  WriteLe(f, 0, 4);
+  WriteLe(f, 0, 4);
+  for (int y = h - 1; y >= 0; y--) {
+    for (int x = 0; x < w; x++) WriteLe(f, pixel(x, y), 3);  // B, G, R
+    for (int p = w * 3; p < stride; p++) std::fputc(0, f);
+  }
+  std::fclose(f);
+}
+
+// A short 16-bit mono PCM WAVE.
+inline void WriteWav(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  const uint32_t samples = 64;
+  std::fputs("RIFF", f);
+  WriteLe(f, 36 + samples * 2, 4);
+  std::fputs("WAVEfmt ", f);
+  WriteLe(f, 16, 4);
+  WriteLe(f, 1, 2);
+  WriteLe(f, 1, 2);
+  WriteLe(f, 22050, 4);
+  WriteLe(f, 44100, 4);
+  WriteLe(f, 2, 2);
+  WriteLe(f, 16, 2);
+  std::fputs("data", f);
+  WriteLe(f, samples * 2, 4);
+  for (uint32_t i = 0; i < samples; i++) WriteLe(f, (i & 8) ? 0x2000 : 0xE000, 2);
+  std::fclose(f);
+}
+
+inline PixelFn Flat(uint32_t color) {
+  return [color](int, int) { return color; };
+}
+
+inline void WritePicture(const std::string& dir, const std::string& file) {
+  const std::string path = dir + file;
+  if (file == "IMAGE/SUJI09_2.BMP") {
+    WriteBmp(path, 200, 25, [](int x, int) { return LargeDigitColor(x / 20); });
+  } else if (file == "IMAGE/MYMY.BMP") {
+    WriteBmp(path, 224, 80, [](int x, int y) -> uint32_t {
+      if (y < 70) return 0;
+      if (x >= 200) return EnergyLabelColor;
+      if (x >= 8 && x < 78) return SmallDigitColor((x - 8) / 7);
+      return 0;
+    });
+  } else if (file == "IMAGE/TITLEC.BMP") {
+    WriteBmp(path, 360, 480, Flat(TitleColor));
+  } else if (file == "IMAGE/MYGOODN.BMP") {
+    WriteBmp(path, 300, 100, Flat(BannerColor));
+  } else if (file == "IMAGE/RANKING1.BMP") {
+    WriteBmp(path, 400, 100, Flat(BoardColor));
+  } else if (file == "IMAGE/CONTINU1.BMP") {
+    WriteBmp(path, 200, 100, Flat(PromptColor));
+  } else if (file == "IMAGE/LRCG1.BMP") {
+    WriteBmp(path, 360, 480, Flat(Closing1Color));
+  } else if (file == "IMAGE/LRCG2.BMP") {
+    WriteBmp(path, 360, 480, Flat(Closing2Color));
+  } else {
+    WriteBmp(path, 2, 2, Flat(OtherColor));
+  }
+}
+
+// Every file of the game, except the one named in `leaveOut`.
+inline std::string MakeProgramDir(const std::string& leaveOut = "") {
+  char pattern[] = "/tmp/shooter-game-test-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (made == nullptr) return "";
+  const std::string dir = std::string(made) + "/";
+  for (const char* sub : {"IMAGE", "IMAGE/ZAKU", "IMAGE/BOSS", "IMAGE/BACK", "SOUND", "MIDI"}) {
+    mkdir((dir + sub).c_str(), 0755);
+  }
+#define WRITE_PICTURE(handle, file) \
+  if (leaveOut != file) WritePicture(dir, file);
+  SPRITE_FILES(WRITE_PICTURE)
+#undef WRITE_PICTURE
+  for (const char* sound : {"SOUND/SHOT.WAV", "SOUND/BOM.WAV"}) {
+    if (leaveOut != sound) WriteWav(dir + sound);
+  }
+  return dir;
+}
+
+inline void RemoveProgramDir(const std::string& dir) {
+  if (dir.empty() || dir.rfind("/tmp/shooter-game-test-", 0) != 0) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
+// The picture's colour at a screen point; 16-bit surfaces round the low bits.
+inline bool Near(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int ca = static_cast<int>((a >> shift) & 0xFF);
+    const int cb = static_cast<int>((b >> shift) & 0xFF);
+    if (ca - cb > 8 || cb - ca > 8) return false;
+  }
+  return true;
+}
+
+inline uint32_t PixelAt(int x, int y) {
+  return zoDraw::BackBufferPixels()[y * zoDraw::ScreenWidth + x] & 0xFFFFFF;
+}
+
+// Reads a row of large digits back from the screen: '.' where nothing of the
+// digit sheet is, '?' for any other colour.
+inline std::string ReadLargeDigits(int x, int y, int count) {
+  std::string text;
+  for (int k = 0; k < count; k++) {
+    const uint32_t p = PixelAt(x + 20 * k + 10, y + 12);
+    char c = p == 0 ? '.' : '?';
+    for (int d = 0; d < 10; d++) {
+      if (Near(p, LargeDigitColor(d))) c = static_cast<char>('0' + d);
+    }
+    text += c;
+  }
+  return text;
+}
+
+inline std::string ReadSmallDigits(int x, int y, int count) {
+  std::string text;
+  for (int k = 0; k < count; k++) {
+    const uint32_t p = PixelAt(x + 10 * k + 3, y + 5);
+    char c = p == 0 ? '.' : '?';
+    for (int d = 0; d < 10; d++) {
+      if (Near(p, SmallDigitColor(d))) c = static_cast<char>('0' + d);
+    }
+    text += c;
+  }
+  return text;
+}
+
+// The game started on a made program folder, as WinMain would after the window.
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::headless::Reset();
+    zoSystem::ResetState();
+    // The engine keeps a transition running across runs in one process.
+    ScreenTransition = ScreenTransitionRecord{};
+    Dir = MakeProgramDir();
+    ASSERT_FALSE(Dir.empty());
+    plat::headless::SetProgramDir(Dir);
+    plat::headless::SetCalendarTime(1700000000);
+    LoadGameAssets();
+    ASSERT_TRUE(plat::headless::Boxes().empty());
+  }
+  void TearDown() override {
+    if (!zoSystem::HasQuit()) zoSystem::Quit();
+    zoSystem::ResetState();
+    RemoveProgramDir(Dir);
+  }
+  std::string Dir;
+};
+
+}  // namespace game_test

@@ -1,0 +1,230 @@
+// The sound effects and the music on the real SDL2_mixer, with SDL's dummy
+// output (real-time pacing, nothing heard) and its disk output (the mixed
+// samples in a file, rendered as fast as the machine allows).
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/zoSound.h"
+#include "engine/zoSystem.h"
+#include "platform/plat_audio.h"
+#include "platform/plat_music.h"
+#include "platform/plat_system.h"
+#include "platform/plat_window.h"
+#include "tests/sound_midi_fixtures.h"
+#include "tests/sound_wave_fixtures.h"
+
+namespace {
+
+void UseDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
+
+// Takes messages until a notify arrives or `ms` of real time pass; the shell's
+// share of the notice goes to zoSound when `handle` is set.
+int32_t PumpFor(uint32_t ms, bool handle, uint32_t* arrivedAfter = nullptr) {
+  const uint32_t start = SDL_GetTicks();
+  int32_t notices = 0;
+  while (SDL_GetTicks() - start < ms) {
+    plat::Message m{};
+    while (plat::PeekMessage(&m)) {
+      if (m.kind != plat::MsgMciNotify || m.wparam != plat::MciNotifySuccessful) continue;
+      ++notices;
+      if (arrivedAfter != nullptr && notices == 1) *arrivedAfter = SDL_GetTicks() - start;
+      if (handle) zoSound::HandleMciNotify(m.wparam);
+    }
+    if (!handle && notices > 0) break;
+    SDL_Delay(1);
+  }
+  return notices;
+}
+
+std::string Status() {
+  char mode[32] = {};
+  plat::MciSendString("status midi mode", mode, sizeof mode, false);
+  return mode;
+}
+
+std::string OpenCommand(const std::string& path) {
+  return "open \"" + path + "\" type sequencer alias midi";
+}
+
+TEST(SoundMixer, EffectBuffersConvertPlayAndStop) {
+  UseDriver("dummy");
+  ASSERT_TRUE(plat::OpenAudio()) << SDL_GetError();
+  using wavefix::Fmt;
+  const std::vector<uint8_t> samples = wavefix::Samples(4000);
+  const struct {
+    const char* what;
+    plat::AudioFormat format;
+    bool ok;
+  } cases[] = {
+      {"8-bit mono 11 kHz", {1, 1, 11025, 11025, 1, 8}, true},
+      {"16-bit stereo 44 kHz", {1, 2, 44100, 176400, 4, 16}, true},
+      {"16-bit mono 22 kHz", {1, 1, 22050, 44100, 2, 16}, true},
+      {"32-bit float stereo", {3, 2, 48000, 384000, 8, 32}, true},
+      {"ADPCM", {2, 1, 22050, 11100, 512, 4}, false},
+      {"24-bit", {1, 2, 44100, 264600, 6, 24}, false},
+      {"block align that lies", {1, 2, 44100, 176400, 2, 16}, false},
+      {"no channels", {1, 0, 44100, 0, 0, 16}, false},
+  };
+  int32_t copy = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(plat::CreateSoundBuffer(0, copy, c.format, samples.data(),
+                                      static_cast<uint32_t>(samples.size())), c.ok);
+    if (c.ok) ++copy;
+  }
+  EXPECT_FALSE(plat::CreateSoundBuffer(1, 0, cases[1].format, samples.data(), 3));
+  EXPECT_EQ(Mix_AllocateChannels(-1), copy);
+
+  plat::PlaySoundBuffer(0, 0);
+  plat::PlaySoundBuffer(0, 1);
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  plat::StopSoundBuffer(0, 1);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  // Stop, rewind, play on a sounding copy restarts it on its own channel.
+  plat::StopSoundBuffer(0, 0);
+  plat::RewindSoundBuffer(0, 0);
+  plat::PlaySoundBuffer(0, 0);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  // Operations on buffers that do not exist do nothing.
+  plat::PlaySoundBuffer(5, 5);
+  plat::PlaySoundBuffer(-1, 0);
+  plat::ReleaseSoundBuffer(0, 9);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  plat::CloseAudio();
+  EXPECT_FALSE(plat::SoundBufferExists(0, 0));
+}
+
+TEST(SoundMixer, TuneEndsAtItsOwnLengthAndStopCancelsTheNotice) {
+  UseDriver("dummy");
+  const std::string path = ::testing::TempDir() + "sound_mixer_short.mid";
+  ASSERT_TRUE(midifix::WriteFile(path, midifix::ShortTune(0.5)));
+  ASSERT_EQ(plat::MciSendString(OpenCommand(path).c_str(), nullptr, 0, false), plat::MciOk)
+      << "no soundfont for the mixer?";
+  EXPECT_EQ(Status(), "stopped");
+  EXPECT_EQ(plat::MciSendString("seek midi to start", nullptr, 0, false), plat::MciOk);
+  EXPECT_EQ(plat::MciSendString("play midi notify", nullptr, 0, true), plat::MciOk);
+  EXPECT_EQ(Status(), "playing");
+  EXPECT_TRUE(Mix_PlayingMusic());
+  uint32_t after = 0;
+  // The synthesizer's own end would come seconds later.
+  EXPECT_EQ(PumpFor(3000, false, &after), 1);
+  EXPECT_LT(after, 2000u);
+  EXPECT_EQ(Status(), "stopped");
+
+  // A play that is stopped, or replaced by another play, gives no notice.
+  EXPECT_EQ(plat::MciSendString("play midi notify", nullptr, 0, true), plat::MciOk);
+  EXPECT_EQ(plat::MciSendString("stop midi", nullptr, 0, false), plat::MciOk);
+  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_EQ(plat::MciSendString("play midi", nullptr, 0, true), plat::MciOk);
+  EXPECT_EQ(PumpFor(1200, false), 0);
+  EXPECT_EQ(Status(), "stopped");
+  EXPECT_EQ(plat::MciSendString("close midi", nullptr, 0, false), plat::MciOk);
+  EXPECT_EQ(plat::MciSendString("status midi mode", nullptr, 0, false), plat::MciErrNotOpen);
+  std::remove(path.c_str());
+}
+
+TEST(SoundMixer, UnreadableTunesOpenNothing) {
+  UseDriver("dummy");
+  const std::string path = ::testing::TempDir() + "sound_mixer_bad.mid";
+  ASSERT_TRUE(midifix::WriteFile(path, {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0}));
+  EXPECT_EQ(plat::MciSendString(OpenCommand(path).c_str(), nullptr, 0, false), plat::MciErrCannotOpen);
+  EXPECT_EQ(plat::MciSendString(OpenCommand(path + ".none").c_str(), nullptr, 0, false),
+            plat::MciErrCannotOpen);
+  EXPECT_EQ(plat::MciSendString("play midi notify", nullptr, 0, true), plat::MciErrNotOpen);
+  EXPECT_EQ(plat::MciSendString("open \"a\" b\" type sequencer alias midi", nullptr, 0, false),
+            plat::MciErrBadPath);
+  std::remove(path.c_str());
+}
+
+// Frames where a loud sound begins after a quiet stretch.
+std::vector<size_t> Onsets(const std::vector<int16_t>& stereo, int32_t rate) {
+  int32_t peak = 1;
+  for (int16_t s : stereo) peak = std::max(peak, std::abs(static_cast<int32_t>(s)));
+  const int32_t loud = peak / 4;
+  const int32_t quiet = peak / 50;
+  const size_t quietNeeded = static_cast<size_t>(rate) / 20;  // 50 ms
+  std::vector<size_t> onsets;
+  size_t quietRun = quietNeeded;
+  bool armed = true;
+  for (size_t f = 0; f * 2 + 1 < stereo.size(); ++f) {
+    const int32_t a = std::max(std::abs(static_cast<int32_t>(stereo[2 * f])),
+                               std::abs(static_cast<int32_t>(stereo[2 * f + 1])));
+    quietRun = a <= quiet ? quietRun + 1 : 0;
+    if (quietRun >= quietNeeded) armed = true;
+    if (a >= loud && armed) {
+      onsets.push_back(f);
+      armed = false;
+    }
+  }
+  return onsets;
+}
+
+TEST(SoundMixer, RepeatRestartsWithoutAGap) {
+  const std::string raw = ::testing::TempDir() + "sound_mixer_loop.raw";
+  UseDriver("disk");
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  // Paced like a sound card, so that the main loop's reaction is measured in
+  // the same time as the samples.
+  unsetenv("SDL_DISKAUDIODELAY");
+  const std::string file = "sound_mixer_loop.mid";
+  const double length = 1.0;
+  ASSERT_TRUE(midifix::WriteFile(plat::ProgramDir() + file, midifix::ShortTune(length, 115)));
+
+  const int32_t savedWindow = MainWindow;
+  MainWindow = 1;
+  zoSound::InitMidi();
+  zoSound::PlayMidi(file.c_str(), 1);
+  ASSERT_TRUE(Mix_PlayingMusic());
+  int32_t rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  ASSERT_EQ(format, AUDIO_S16LSB);
+  ASSERT_EQ(channels, 2);
+  // The disk output runs far ahead of real time: take notices as they come.
+  int32_t laps = 0;
+  const uint32_t start = SDL_GetTicks();
+  while (laps < 3 && SDL_GetTicks() - start < 20000) {
+    plat::Message m{};
+    while (plat::PeekMessage(&m)) {
+      if (m.kind == plat::MsgMciNotify) {
+        zoSound::HandleMciNotify(m.wparam);
+        ++laps;
+      }
+    }
+  }
+  SDL_Delay(50);
+  zoSound::StopMidi();
+  MainWindow = savedWindow;
+  std::remove((plat::ProgramDir() + file).c_str());
+  ASSERT_EQ(laps, 3);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+  std::FILE* f = std::fopen(raw.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::vector<int16_t> samples;
+  int16_t buffer[4096];
+  size_t got = 0;
+  while ((got = std::fread(buffer, sizeof(int16_t), 4096, f)) > 0) samples.insert(samples.end(), buffer, buffer + got);
+  std::fclose(f);
+  std::remove(raw.c_str());
+
+  const std::vector<size_t> onsets = Onsets(samples, rate);
+  ASSERT_GE(onsets.size(), 4u);
+  for (size_t i = 1; i < 4; ++i) {
+    const double lap = static_cast<double>(onsets[i] - onsets[i - 1]) / rate;
+    const double gapMs = (lap - length) * 1000.0;
+    std::printf("lap %zu: %.1f ms late\n", i, gapMs);
+    EXPECT_GE(gapMs, -1.0);
+    EXPECT_LT(gapMs, 50.0);
+  }
+}
+
+}  // namespace

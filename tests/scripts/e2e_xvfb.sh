@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# The real program in a virtual X server: its window shows, a second copy
+# leaves at once with status 0 while the first runs on, and ESC ends the first
+# with status 0. Usage: e2e_xvfb.sh <build-dir>
+set -u
+
+build=$(cd "${1:-.}" && pwd)
+title="ZORVANDELIK SF SHOOTING VERSION2"
+programs="shooter-360x480 shooter"
+
+for tool in xvfb-run xdotool; do
+  if ! command -v "$tool" > /dev/null 2>&1; then
+    echo "SKIP: $tool is not installed"
+    exit 0
+  fi
+done
+
+# Re-run inside a private X server; its frame buffer is kept for screenshots.
+if [ -z "${E2E_XVFB_INNER:-}" ]; then
+  fbdir=$(mktemp -d)
+  E2E_XVFB_INNER=1 E2E_FBDIR="$fbdir" xvfb-run -a -s "-screen 0 1280x1024x24 -fbdir $fbdir" \
+    bash "$0" "$build"
+  rc=$?
+  rm -rf "$fbdir"
+  exit $rc
+fi
+
+# A private lock directory, so no copy running outside the test is ever met,
+# and no sound device is needed. The X and SDL libraries keep allocations to
+# the end; their leaks are not the program's.
+runtime=$(mktemp -d)
+export XDG_RUNTIME_DIR="$runtime"
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+
+first=""
+cleanup() {
+  if [ -n "$first" ] && kill -0 "$first" 2> /dev/null; then
+    kill "$first" 2> /dev/null
+    wait "$first" 2> /dev/null
+  fi
+  rm -rf "$runtime"
+}
+trap cleanup EXIT
+
+failures=0
+check() {  # name, 0 for pass
+  if [ "$2" -eq 0 ]; then
+    echo "PASS: $1"
+  else
+    echo "FAIL: $1"
+    failures=$((failures + 1))
+  fi
+}
+
+window_id() {
+  xdotool search --onlyvisible --name "^${title}\$" 2> /dev/null | tail -n 1
+}
+
+# Writes the X screen as a PNG beside the programs, for a look by eye.
+screenshot() {
+  local out="$build/e2e_$1.png"
+  [ -n "${E2E_FBDIR:-}" ] && [ -f "$E2E_FBDIR/Xvfb_screen0" ] || return 0
+  command -v python3 > /dev/null 2>&1 || return 0
+  python3 - "$E2E_FBDIR/Xvfb_screen0" "$out" << 'EOF' && echo "INFO: screenshot $out"
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+h = struct.unpack(">25I", data[:100])
+header, width, height, bpp, stride, ncolors = h[0], h[4], h[5], h[11], h[12], h[19]
+if bpp != 32:
+    sys.exit(1)
+start = header + ncolors * 12
+rows = []
+for y in range(height):
+    line = data[start + y * stride:start + y * stride + width * 4]
+    px = bytearray(width * 3)
+    px[0::3] = line[2::4]
+    px[1::3] = line[1::4]
+    px[2::3] = line[0::4]
+    rows.append(b"\0" + bytes(px))
+def chunk(kind, body):
+    c = kind + body
+    return struct.pack(">I", len(body)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+png += chunk(b"IDAT", zlib.compress(b"".join(rows), 6)) + chunk(b"IEND", b"")
+open(sys.argv[2], "wb").write(png)
+EOF
+}
+
+# Waits up to $2 tenths of a second for process $1 to end; its status in $status.
+wait_exit() {
+  local i
+  for ((i = 0; i < $2; i++)); do
+    if ! kill -0 "$1" 2> /dev/null; then
+      wait "$1"
+      status=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+for program in $programs; do
+  exe="$build/$program"
+  if [ ! -x "$exe" ]; then
+    check "$program: executable exists" 1
+    continue
+  fi
+  log="$build/e2e_$program.log"
+  "$exe" > "$log" 2>&1 &
+  first=$!
+
+  win=""
+  for ((i = 0; i < 150; i++)); do
+    win=$(window_id)
+    [ -n "$win" ] && break
+    kill -0 "$first" 2> /dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$win" ]; then
+    if kill -0 "$first" 2> /dev/null; then
+      check "$program: window \"$title\" shows within 15 s" 1
+      kill "$first" 2> /dev/null
+      wait "$first" 2> /dev/null
+    else
+      wait "$first"
+      check "$program: window \"$title\" shows (the program ended with status $?)" 1
+    fi
+    first=""
+    sed 's/^/  | /' "$log"
+    continue
+  fi
+  check "$program: window \"$title\" shows" 0
+  # The display may make the window anew when it sets up its renderer; go on
+  # once the same window has been seen for a moment.
+  for ((i = 0; i < 30; i++)); do
+    sleep 0.2
+    now=$(window_id)
+    [ -n "$now" ] && [ "$now" = "$win" ] && break
+    win=$now
+  done
+
+  start=$SECONDS
+  timeout 10 "$exe" > "$log.second" 2>&1
+  second=$?
+  check "$program: a second copy exits with 0 at once (status $second, $((SECONDS - start)) s)" \
+    "$([ "$second" -eq 0 ] && [ $((SECONDS - start)) -le 3 ] && echo 0 || echo 1)"
+  kill -0 "$first" 2> /dev/null
+  check "$program: the first copy keeps running" $?
+
+  screenshot "$program"
+
+  win=$(window_id)
+  xdotool windowfocus "$win" > /dev/null 2>&1
+  xdotool key --window "$win" Escape > /dev/null 2>&1
+  status=-1
+  if wait_exit "$first" 50; then
+    check "$program: ESC ends it with status 0 (status $status)" "$([ "$status" -eq 0 ] && echo 0 || echo 1)"
+  else
+    check "$program: ESC ends it within 5 s" 1
+    kill "$first" 2> /dev/null
+    wait "$first" 2> /dev/null
+  fi
+  first=""
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "e2e_xvfb: $failures check(s) failed"
+  exit 1
+fi
+echo "e2e_xvfb: all checks passed"

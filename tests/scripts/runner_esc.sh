@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The headless runner: ESC before frame 5 gives five frame lines and status 0;
+# a malformed script line is refused with status 2.
+set -u
+build=$1
+runner="$build/shooter-headless"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail=0
+
+printf '# press ESC\n5 key-down ESC\n' >"$tmp/esc.txt"
+"$runner" --script "$tmp/esc.txt" --trace "$tmp/trace.txt"
+status=$?
+frames=$(grep -c '^frame=' "$tmp/trace.txt")
+if [ "$status" -eq 0 ] && [ "$frames" -eq 5 ]; then echo "PASS esc: 5 frames, status 0"
+else echo "FAIL esc: status $status, $frames frames"; fail=1; fi
+if grep -q '^event=box' "$tmp/trace.txt"; then echo "FAIL esc: unexpected error box"; grep '^event=box' "$tmp/trace.txt"; fail=1; fi
+
+printf '1 key-down ESC\n2 jump\n' >"$tmp/bad.txt"
+"$runner" --script "$tmp/bad.txt" 2>"$tmp/err.txt"
+status=$?
+if [ "$status" -eq 2 ] && grep -q ':2:' "$tmp/err.txt"; then echo "PASS malformed line refused"
+else echo "FAIL malformed: status $status, $(cat "$tmp/err.txt")"; fail=1; fi
+
+# Windowed layouts keep running while another program is active.
+printf '2 activate 0\n' >"$tmp/inactive.txt"
+"$build/shooter-headless-360x480" --script "$tmp/inactive.txt" --frames 6 --trace "$tmp/w.txt"
+frames=$(grep -c '^frame=' "$tmp/w.txt")
+if [ "$frames" -eq 6 ]; then echo "PASS windowed runs while inactive"
+else echo "FAIL windowed inactive: $frames frames"; fail=1; fi
+exit $fail

@@ -1,0 +1,145 @@
+// The main loop, the window procedure and the command keys, driven in process
+// through the headless backend.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/zoDraw.h"
+#include "engine/zoSystem.h"
+#include "game/game_state.h"
+#include "game/shell.h"
+#include "platform/headless/headless.h"
+#include "platform/plat_window.h"
+
+#ifndef SHOOTER_BUILD_DIR
+#define SHOOTER_BUILD_DIR "."
+#endif
+
+namespace {
+
+struct FrameSeen {
+  int32_t state;
+  int32_t entered;
+  int32_t appActive;
+  float delta;
+};
+
+std::vector<FrameSeen> Frames;
+
+void RecordFrame() { Frames.push_back(FrameSeen{GameState, StateEntered, AppActive, FrameDelta}); }
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::headless::Reset();
+    plat::headless::SetProgramDir(SHOOTER_BUILD_DIR);
+    zoSystem::ResetState();
+    Frames.clear();
+    AfterFrameHook = RecordFrame;
+  }
+  void TearDown() override {
+    AfterFrameHook = nullptr;
+    // A run that ended without ESC or close leaves the engine up.
+    if (!zoSystem::HasQuit()) zoSystem::Quit();
+    zoSystem::ResetState();
+  }
+  static void Script(int32_t frame, int32_t kind, int32_t wparam = 0, int32_t x = 0, int32_t y = 0) {
+    plat::headless::ScriptMessage(frame, plat::Message{kind, wparam, x, y});
+  }
+};
+
+TEST_F(ShellTest, EscapeEndsTheRunAfterTheFramesBeforeIt) {
+  Script(5, plat::MsgKeyDown, plat::VkEscape);
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_EQ(Frames.size(), 5u);
+  EXPECT_TRUE(zoSystem::HasQuit());
+  EXPECT_EQ(ClosingState, ClosingDone);
+  EXPECT_FALSE(plat::headless::WindowCreated());
+  EXPECT_TRUE(plat::headless::Boxes().empty());
+}
+
+TEST_F(ShellTest, ClosingTheWindowShutsDownOnce) {
+  Script(3, plat::MsgClose);
+  Script(3, plat::MsgClose);  // a second close finds the window gone
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_EQ(Frames.size(), 3u);
+  EXPECT_TRUE(zoSystem::HasQuit());
+  EXPECT_EQ(zoSystem::Quit(), 1);  // runs once only
+}
+
+TEST_F(ShellTest, FirstFrameOfEachStateIsEntered) {
+  Script(3, plat::MsgKeyDown, 'T');  // T in the title re-enters it
+  plat::headless::SetFrameLimit(5);
+  WinMain();
+  ASSERT_EQ(Frames.size(), 5u);
+  const int32_t expectedEntered[] = {1, 0, 0, 1, 0};
+  for (size_t i = 0; i < Frames.size(); ++i) {
+    EXPECT_EQ(Frames[i].state, StateTitle) << i;
+    EXPECT_EQ(Frames[i].entered, expectedEntered[i]) << i;
+  }
+}
+
+TEST_F(ShellTest, InactiveFullScreenRunsNoFramesAndComesBackWithoutTheStall) {
+  Script(2, plat::MsgActivateApp, 0);
+  Script(2, plat::MsgActivateApp, 1);
+  plat::headless::SetFrameLimit(4);
+  WinMain();
+  ASSERT_EQ(Frames.size(), 4u);
+  for (const FrameSeen& f : Frames) EXPECT_EQ(f.appActive, 1);
+  EXPECT_EQ(Frames[2].delta, 0.0f);  // the clock was reset on activation
+}
+
+TEST_F(ShellTest, SecondCopyCreatesNothing) {
+  plat::headless::SetOtherInstanceRunning(true);
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_FALSE(plat::headless::WindowCreated());
+  EXPECT_EQ(plat::headless::RaiseRequests(), 1);
+  EXPECT_TRUE(Frames.empty());
+}
+
+TEST(ShellKeys, PauseTogglesOnEveryRepeatButNotUnderTheContinuePrompt) {
+  PauseFlag = 0;
+  ContinuePrompt = 0;
+  HandleCommandKey('S');
+  EXPECT_EQ(PauseFlag, 1);
+  HandleCommandKey('S');  // auto-repeat
+  EXPECT_EQ(PauseFlag, 0);
+  ContinuePrompt = 1;
+  HandleCommandKey('S');
+  EXPECT_EQ(PauseFlag, 0);
+  EXPECT_EQ(CommandKey, 'S');
+  ContinuePrompt = 0;
+  CommandKey = 0;
+}
+
+TEST(ShellKeys, KeyUpClearsOnlyItsOwnCommandKey) {
+  CommandKey = 0;
+  MainWindowProc(plat::Message{plat::MsgKeyDown, 'M', 0, 0});
+  EXPECT_EQ(CommandKey, 'M');
+  MainWindowProc(plat::Message{plat::MsgKeyUp, 'K', 0, 0});
+  EXPECT_EQ(CommandKey, 'M');
+  MainWindowProc(plat::Message{plat::MsgKeyUp, 'M', 0, 0});
+  EXPECT_EQ(CommandKey, 0);
+  MainWindowProc(plat::Message{plat::MsgSysKeyDown, plat::VkF10, 0, 0});
+  EXPECT_EQ(CommandKey, 0);  // system keys are swallowed
+}
+
+TEST(ShellMouse, DoubleClickSetsNoHeldFlag) {
+  MouseState = MouseStateRecord{0, 0, 0, 0};
+  MainWindowProc(plat::Message{plat::MsgMouseMove, 0, 123, 456});
+  EXPECT_EQ(MouseState.x, 123);
+  EXPECT_EQ(MouseState.y, 456);
+  MainWindowProc(plat::Message{plat::MsgLButtonDown, 0, 0, 0});
+  MainWindowProc(plat::Message{plat::MsgLButtonUp, 0, 0, 0});
+  MainWindowProc(plat::Message{plat::MsgLButtonDblClk, 0, 0, 0});
+  MainWindowProc(plat::Message{plat::MsgRButtonDblClk, 0, 0, 0});
+  EXPECT_EQ(MouseState.heldLeft, 0);
+  EXPECT_EQ(MouseState.heldRight, 0);
+  MainWindowProc(plat::Message{plat::MsgRButtonDown, 0, 0, 0});
+  EXPECT_EQ(MouseState.heldRight, 1);
+  MainWindowProc(plat::Message{plat::MsgRButtonUp, 0, 0, 0});
+  EXPECT_EQ(MouseState.heldRight, 0);
+}
+
+}  // namespace

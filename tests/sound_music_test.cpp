@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/zoSound.h"
+#include "engine/zoSystem.h"
+#include "platform/common/mci_command.h"
+#include "platform/common/midi_length.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
+#include "platform/plat_music.h"
+#include "platform/plat_system.h"
+#include "platform/plat_window.h"
+#include "tests/sound_midi_fixtures.h"
+
+using namespace midifix;
+using plat::headless::MusicCommands;
+
+namespace {
+
+class MusicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::headless::Reset();
+    plat::headless::ResetAudio();
+    dir_ = ::testing::TempDir() + "sound_music/";
+    std::filesystem::create_directories(dir_ + "MIDI");
+    plat::headless::SetProgramDir(dir_);
+    ASSERT_TRUE(WriteFile(dir_ + "MIDI/QTMU1.MID", ShortTune(1.0)));
+    ASSERT_TRUE(WriteFile(dir_ + "MIDI/QTMU8.MID", ShortTune(2.0)));
+    savedWindow_ = MainWindow;
+    MainWindow = 1;
+    zoSound::InitMidi();
+  }
+  void TearDown() override {
+    zoSound::StopMidi();
+    MainWindow = savedWindow_;
+    DrainMessages();
+    plat::headless::ResetAudio();
+    plat::headless::Reset();
+  }
+  // The shell's share: every notify taken from the queue goes to zoSound.
+  int32_t DrainMessages() {
+    int32_t notices = 0;
+    plat::Message m{};
+    while (plat::PeekMessage(&m)) {
+      if (m.kind == plat::MsgMciNotify) {
+        ++notices;
+        zoSound::HandleMciNotify(m.wparam);
+      }
+    }
+    return notices;
+  }
+  std::string Open(const char* file) const {
+    return "open \"" + dir_ + file + "\" type sequencer alias midi";
+  }
+  // Commands sent from index `from` on, joined by " | ".
+  static std::string Sent(size_t from = 0) {
+    std::string out;
+    for (size_t i = from; i < MusicCommands().size(); ++i) {
+      if (!out.empty()) out += " | ";
+      out += MusicCommands()[i].command;
+    }
+    return out;
+  }
+  std::string dir_;
+  int32_t savedWindow_ = 0;
+};
+
+TEST_F(MusicTest, PlayRepeatsAtEachEndAndStopCloses) {
+  zoSound::PlayMidi("MIDI/QTMU1.MID", 1);
+  EXPECT_EQ(Sent(), Open("MIDI/QTMU1.MID") + " | seek midi to start | play midi notify");
+  for (const auto& c : MusicCommands()) EXPECT_EQ(c.result, plat::MciOk);
+  EXPECT_EQ(zoSound::MidiOpen(), 1);
+  EXPECT_EQ(plat::headless::MusicMode(), "playing");
+
+  for (int32_t lap = 0; lap < 2; ++lap) {
+    const size_t before = MusicCommands().size();
+    plat::headless::DeliverMusicEnd();
+    EXPECT_EQ(DrainMessages(), 1);
+    EXPECT_EQ(Sent(before), "status midi mode | seek midi to start | play midi notify");
+    EXPECT_EQ(plat::headless::MusicMode(), "playing");
+  }
+
+  // T and ESC stop it through StopMidi; an end after that finds nothing.
+  const size_t before = MusicCommands().size();
+  zoSound::StopMidi();
+  EXPECT_EQ(Sent(before), "stop midi | close midi");
+  EXPECT_EQ(zoSound::MidiOpen(), 0);
+  plat::headless::DeliverMusicEnd();
+  EXPECT_EQ(DrainMessages(), 0);
+  zoSound::StopMidi();
+  EXPECT_EQ(MusicCommands().size(), before + 2);
+
+  // The next game opens it again.
+  zoSound::PlayMidi("MIDI/QTMU1.MID", 1);
+  EXPECT_EQ(Sent(before + 2), Open("MIDI/QTMU1.MID") + " | seek midi to start | play midi notify");
+}
+
+TEST_F(MusicTest, WithoutRepeatTheEndStopsAndCloses) {
+  zoSound::PlayMidi("MIDI/QTMU8.MID", 0);
+  const size_t before = MusicCommands().size();
+  plat::headless::DeliverMusicEnd();
+  EXPECT_EQ(DrainMessages(), 1);
+  EXPECT_EQ(Sent(before), "status midi mode | stop midi | close midi");
+  EXPECT_EQ(zoSound::MidiOpen(), 0);
+}
+
+TEST_F(MusicTest, NewTuneClosesTheOldOneFirst) {
+  zoSound::PlayMidi("MIDI/QTMU1.MID", 1);
+  const size_t before = MusicCommands().size();
+  zoSound::PlayMidi("MIDI/QTMU8.MID", 1);
+  EXPECT_EQ(Sent(before), "stop midi | close midi | " + Open("MIDI/QTMU8.MID") +
+                              " | seek midi to start | play midi notify");
+  EXPECT_EQ(MusicCommands().back().result, plat::MciOk);
+}
+
+TEST_F(MusicTest, NoticesThatAreNotAnEndAreIgnored) {
+  // Closed: nothing is asked.
+  zoSound::HandleMciNotify(plat::MciNotifySuccessful);
+  EXPECT_TRUE(MusicCommands().empty());
+
+  zoSound::PlayMidi("MIDI/QTMU1.MID", 1);
+  size_t before = MusicCommands().size();
+  zoSound::HandleMciNotify(plat::MciNotifyAborted);
+  zoSound::HandleMciNotify(plat::MciNotifySuperseded);
+  EXPECT_EQ(MusicCommands().size(), before);
+
+  // A successful notice while the sequencer still plays is stale.
+  zoSound::HandleMciNotify(plat::MciNotifySuccessful);
+  EXPECT_EQ(Sent(before), "status midi mode");
+
+  // An end after a stop without close (seek) is no end: the play was cancelled.
+  plat::MciSendString("seek midi to start", nullptr, 0, false);
+  plat::headless::DeliverMusicEnd();
+  EXPECT_EQ(DrainMessages(), 0);
+}
+
+TEST_F(MusicTest, MissingFilePlaysNothingAndReportsNothing) {
+  zoSound::PlayMidi("MIDI/NONE.MID", 1);
+  ASSERT_EQ(MusicCommands().size(), 3u);
+  EXPECT_EQ(MusicCommands()[0].result, plat::MciErrCannotOpen);
+  EXPECT_EQ(MusicCommands()[2].result, plat::MciErrNotOpen);
+  EXPECT_EQ(zoSound::MidiOpen(), 1);
+  plat::headless::DeliverMusicEnd();
+  EXPECT_EQ(DrainMessages(), 0);
+  // Only the window procedure's question comes back empty.
+  zoSound::HandleMciNotify(plat::MciNotifySuccessful);
+  EXPECT_EQ(MusicCommands().back().command, "status midi mode");
+  EXPECT_EQ(MusicCommands().back().result, plat::MciErrNotOpen);
+  EXPECT_TRUE(plat::headless::Boxes().empty());
+}
+
+TEST_F(MusicTest, PathsThatCannotBeSentSafely) {
+  // A quotation mark in the file name cannot turn the command into another.
+  ASSERT_TRUE(WriteFile(dir_ + "MIDI/A\" type x.MID", ShortTune(1.0)));
+  zoSound::PlayMidi("MIDI/A\" type x.MID", 1);
+  EXPECT_EQ(MusicCommands()[0].result, plat::MciErrBadPath);
+  EXPECT_EQ(plat::headless::MusicMode(), "");
+  zoSound::StopMidi();
+
+  // Too long for any path: the open is not sent at all.
+  const std::string longName(plat::MaxPathLength + 100, 'm');
+  const size_t before = MusicCommands().size();
+  zoSound::PlayMidi(longName.c_str(), 1);
+  EXPECT_EQ(Sent(before), "seek midi to start | play midi notify");
+  zoSound::PlayMidi(nullptr, 1);
+  EXPECT_EQ(plat::headless::MusicMode(), "");
+}
+
+TEST(MciCommandParse, OnlyTheKnownFormsAreAccepted) {
+  const struct {
+    const char* text;
+    int32_t result;
+    plat::MciVerb verb;
+    bool notify;
+  } cases[] = {
+      {"open \"/a/b.mid\" type sequencer alias midi", plat::MciOk, plat::MciOpen, false},
+      {"seek midi to start", plat::MciOk, plat::MciSeekStart, false},
+      {"play midi", plat::MciOk, plat::MciPlay, false},
+      {"play midi notify", plat::MciOk, plat::MciPlay, true},
+      {"stop midi", plat::MciOk, plat::MciStop, false},
+      {"close midi", plat::MciOk, plat::MciClose, false},
+      {"status midi mode", plat::MciOk, plat::MciStatusMode, false},
+      {"open \"\" type sequencer alias midi", plat::MciErrBadPath, plat::MciOpen, false},
+      {"open \"/a\"b.mid\" type sequencer alias midi", plat::MciErrBadPath, plat::MciOpen, false},
+      {"open \"/a/b.mid\" type sequencer alias midi wait", plat::MciErrUnrecognized, plat::MciOpen, false},
+      {"open \"/a/b.mid\" type waveaudio alias midi", plat::MciErrUnrecognized, plat::MciOpen, false},
+      {"open /a/b.mid type sequencer alias midi", plat::MciErrUnrecognized, plat::MciOpen, false},
+      {"open \"/a/b.mid type sequencer alias midi", plat::MciErrUnrecognized, plat::MciOpen, false},
+      {"open \"", plat::MciErrUnrecognized, plat::MciOpen, false},
+      {"play midi notify ", plat::MciErrUnrecognized, plat::MciPlay, false},
+      {"PLAY MIDI", plat::MciErrUnrecognized, plat::MciPlay, false},
+      {"play midi from 0", plat::MciErrUnrecognized, plat::MciPlay, false},
+      {"status midi position", plat::MciErrUnrecognized, plat::MciPlay, false},
+      {"stop other", plat::MciErrUnrecognized, plat::MciPlay, false},
+      {"", plat::MciErrUnrecognized, plat::MciPlay, false},
+      {nullptr, plat::MciErrUnrecognized, plat::MciPlay, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "(null)");
+    plat::MciCommand cmd{};
+    EXPECT_EQ(plat::ParseMciCommand(c.text, &cmd), c.result);
+    if (c.result != plat::MciOk) continue;
+    EXPECT_EQ(cmd.verb, c.verb);
+    EXPECT_EQ(cmd.notify, c.notify);
+    if (c.verb == plat::MciOpen) {
+      EXPECT_EQ(std::string(cmd.path, cmd.pathLength), "/a/b.mid");
+    }
+  }
+  std::string atLimit = "open \"" + std::string(plat::MaxPathLength, 'p') + "\" type sequencer alias midi";
+  plat::MciCommand cmd{};
+  EXPECT_EQ(plat::ParseMciCommand(atLimit.c_str(), &cmd), plat::MciOk);
+  atLimit.insert(6, "p");
+  EXPECT_EQ(plat::ParseMciCommand(atLimit.c_str(), &cmd), plat::MciErrBadPath);
+}
+
+TEST(MidiLength, TempoMapAndLastEvent) {
+  Bytes plain;
+  Event(plain, 0, {0x90, 60, 100});
+  Event(plain, 960, {0x80, 60, 0});
+  EndOfTrack(plain, 0);
+
+  Bytes endLater;  // the end mark's own delta counts
+  Event(endLater, 0, {0x90, 60, 100});
+  Event(endLater, 480, {0x80, 60, 0});
+  EndOfTrack(endLater, 1440);
+
+  Bytes tempoChange;  // one beat at 120, then two at 60
+  Tempo(tempoChange, 0, 500000);
+  Event(tempoChange, 0, {0x90, 60, 100});
+  Tempo(tempoChange, 480, 1000000);
+  Event(tempoChange, 960, {0x80, 60, 0});
+  EndOfTrack(tempoChange, 0);
+
+  Bytes conductor;  // format 1: tempo in the first track, notes in the second
+  Tempo(conductor, 0, 250000);
+  EndOfTrack(conductor, 0);
+  Bytes notes;
+  Event(notes, 0, {0x90, 60, 100});
+  Event(notes, 240, {62, 100});  // running status
+  Event(notes, 0, {0xC0, 5});
+  Event(notes, 0, {0xF0, 0x02, 0x7E, 0xF7});
+  Event(notes, 0, {0xFF, 0x01, 0x03, 'a', 'b', 'c'});
+  Event(notes, 1680, {0x80, 60, 0});
+  EndOfTrack(notes, 0);
+
+  Bytes noEndMark;
+  Event(noEndMark, 480, {0x90, 60, 100});
+
+  Bytes truncatedEvent;
+  Event(truncatedEvent, 0, {0x90, 60});
+  Bytes longVarLen{0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 1};
+  Bytes runningWithoutStatus;
+  Event(runningWithoutStatus, 0, {60, 100});
+  Bytes metaPastEnd{0x00, 0xFF, 0x01, 0x7F, 'x'};
+
+  Bytes smpte = Smf(0, static_cast<uint16_t>((0xE7 << 8) | 40), {plain});  // 25 fps x 40
+
+  Bytes withJunkChunk = Smf(0, 480, {plain});
+  withJunkChunk.insert(withJunkChunk.begin() + 14, {'X', 'x', 'x', 'x', 0, 0, 0, 2, 9, 9});
+
+  const struct {
+    const char* what;
+    Bytes file;
+    bool ok;
+    uint64_t micros;
+  } cases[] = {
+      {"two beats at 120", Smf(0, 480, {plain}), true, 1000000},
+      {"end mark later than the last note", Smf(0, 480, {endLater}), true, 2000000},
+      {"tempo change", Smf(0, 480, {tempoChange}), true, 2500000},
+      {"format 1, running status, sysex, text", Smf(1, 480, {conductor, notes}), true, 1000000},
+      {"track without end mark", Smf(0, 480, {noEndMark}), true, 500000},
+      {"SMPTE division", smpte, true, 960000},
+      {"unknown chunk skipped", withJunkChunk, true, 1000000},
+      {"format 2", Smf(2, 480, {plain}), false, 0},
+      {"division 0", Smf(0, 0, {plain}), false, 0},
+      {"no tracks", Smf(0, 480, {}), false, 0},
+      {"truncated event", Smf(0, 480, {truncatedEvent}), false, 0},
+      {"variable length over 4 bytes", Smf(0, 480, {longVarLen}), false, 0},
+      {"running status with none", Smf(0, 480, {runningWithoutStatus}), false, 0},
+      {"meta past the track", Smf(0, 480, {metaPastEnd}), false, 0},
+      {"not MIDI", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 6, 0, 0, 0, 1, 1, 224}, false, 0},
+      {"header only", Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 1, 224}, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint64_t micros = 12345;
+    EXPECT_EQ(plat::MidiLengthMicroseconds(c.file.data(), c.file.size(), &micros), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(micros, c.micros);
+    }
+  }
+  // A track length past the file's end.
+  Bytes cut = Smf(0, 480, {plain});
+  cut.resize(cut.size() - 3);
+  uint64_t micros = 0;
+  EXPECT_FALSE(plat::MidiLengthMicroseconds(cut.data(), cut.size(), &micros));
+  EXPECT_FALSE(plat::MidiLengthMicroseconds(nullptr, 0, &micros));
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#pragma once
+#include "tools/assets/byte_writer.h"
+
+Bytes makeShotSound();
+Bytes makeExplosionSound();
+Bytes makeStageTheme();
+Bytes makeEndingTheme();

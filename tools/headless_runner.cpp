@@ -1,0 +1,255 @@
+// shooter-headless: runs the whole game on the headless backend with scripted
+// input and a virtual clock, writing a trace of every frame and event.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/zoDraw.h"
+#include "engine/zoSystem.h"
+#include "game/game_state.h"
+#include "game/shell.h"
+#include "platform/headless/headless.h"
+#include "platform/plat_clock.h"
+#include "tools/bmp_dump.h"
+
+namespace plat::headless {
+// Provided by the headless music backend when it is linked in.
+__attribute__((weak)) void DeliverMusicEnd();
+}  // namespace plat::headless
+
+namespace {
+
+FILE* Trace = nullptr;
+std::string DumpDir;
+int32_t DumpEvery = 1;
+// Script events that are not window messages, run before their frame.
+enum ActionKind { ActionMusicEnd, ActionSetState };
+struct ScriptAction {
+  int32_t frame;
+  ActionKind kind;
+  int32_t value;
+};
+std::vector<ScriptAction> Actions;  // ascending by frame
+
+void TraceLine(const std::string& line) {
+  if (Trace) {
+    std::fputs(line.c_str(), Trace);
+    std::fputc('\n', Trace);
+  }
+}
+
+void RunDueActions() {
+  while (!Actions.empty() && Actions.front().frame <= plat::headless::FramesRun()) {
+    ScriptAction a = Actions.front();
+    Actions.erase(Actions.begin());
+    if (a.kind == ActionMusicEnd && plat::headless::DeliverMusicEnd) plat::headless::DeliverMusicEnd();
+    if (a.kind == ActionSetState) SetGameState(a.value);
+  }
+}
+
+void AddAction(int32_t frame, ActionKind kind, int32_t value) {
+  auto it = Actions.begin();
+  while (it != Actions.end() && it->frame <= frame) ++it;
+  Actions.insert(it, ScriptAction{frame, kind, value});
+}
+
+void OnFrame() {
+  int32_t frame = plat::headless::FramesRun() - 1;
+  if (Trace) {
+    std::fprintf(Trace,
+                 "frame=%d ms=%u state=%d entered=%d score=%d hiscore=%d energy=%d clock=%.3f "
+                 "pause=%d prompt=%d\n",
+                 frame, plat::TimeGetTime(), GameState, StateEntered, Score, HighScore, Energy,
+                 static_cast<double>(StageClock), PauseFlag, ContinuePrompt);
+  }
+  if (!DumpDir.empty() && DumpEvery > 0 && frame % DumpEvery == 0 && zoDraw::BackBufferPixels()) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/frame_%06d.bmp", frame);
+    WriteBmp24(DumpDir + name, zoDraw::BackBufferPixels(), zoDraw::ScreenWidth,
+               zoDraw::ScreenHeight);
+  }
+  RunDueActions();
+}
+
+void OnStateChange(int32_t from, int32_t to) {
+  TraceLine("event=state from=" + std::to_string(from) + " to=" + std::to_string(to));
+}
+
+bool ParseInt(const std::string& s, long lo, long hi, int32_t* out) {
+  if (s.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  *out = static_cast<int32_t>(v);
+  return true;
+}
+
+// A virtual-key code by number or by name.
+bool ParseVk(const std::string& s, int32_t* vk) {
+  static const struct {
+    const char* name;
+    int32_t vk;
+  } names[] = {{"ENTER", 13}, {"RETURN", 13}, {"SHIFT", 16}, {"CTRL", 17},  {"ALT", 18},
+               {"ESC", 27},   {"ESCAPE", 27}, {"SPACE", 32}, {"LEFT", 37},  {"UP", 38},
+               {"RIGHT", 39}, {"DOWN", 40},   {"F10", 121}};
+  for (const auto& n : names) {
+    if (s == n.name) {
+      *vk = n.vk;
+      return true;
+    }
+  }
+  if (s.size() == 1 && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= '0' && s[0] <= '9'))) {
+    *vk = s[0];
+    return true;
+  }
+  return ParseInt(s, 1, 255, vk);
+}
+
+bool ParseButton(const std::string& arg, plat::MessageKind down, plat::MessageKind up,
+                 plat::MessageKind dbl, plat::Message* m) {
+  if (arg == "down") m->kind = down;
+  else if (arg == "up") m->kind = up;
+  else if (arg == "dblclk") m->kind = dbl;
+  else return false;
+  return true;
+}
+
+// One script line: FRAME EVENT ARGS. Returns false when malformed.
+bool ParseScriptLine(const std::string& line) {
+  std::istringstream in(line);
+  std::string frameText, event, a, b, extra;
+  in >> frameText >> event;
+  int32_t frame = 0;
+  if (!ParseInt(frameText, 0, 0x7FFFFFFF, &frame) || event.empty()) return false;
+  plat::Message m{plat::MsgNone, 0, 0, 0};
+  in >> a >> b >> extra;
+  if (!extra.empty()) return false;
+  if (event == "key-down" || event == "key-repeat" || event == "key-up") {
+    if (!b.empty() || !ParseVk(a, &m.wparam)) return false;
+    m.kind = event == "key-up" ? plat::MsgKeyUp : plat::MsgKeyDown;
+  } else if (event == "mouse-move") {
+    if (!ParseInt(a, 0, 0xFFFF, &m.x) || !ParseInt(b, 0, 0xFFFF, &m.y)) return false;
+    m.kind = plat::MsgMouseMove;
+  } else if (event == "lbutton" || event == "rbutton") {
+    bool left = event == "lbutton";
+    if (!b.empty() ||
+        !ParseButton(a, left ? plat::MsgLButtonDown : plat::MsgRButtonDown,
+                     left ? plat::MsgLButtonUp : plat::MsgRButtonUp,
+                     left ? plat::MsgLButtonDblClk : plat::MsgRButtonDblClk, &m))
+      return false;
+  } else if (event == "activate") {
+    if (!b.empty() || !ParseInt(a, 0, 1, &m.wparam)) return false;
+    m.kind = plat::MsgActivateApp;
+  } else if (event == "close") {
+    if (!a.empty()) return false;
+    m.kind = plat::MsgClose;
+  } else if (event == "music-end") {
+    if (!a.empty()) return false;
+    AddAction(frame, ActionMusicEnd, 0);
+    return true;
+  } else if (event == "set-state") {
+    // A test hook: jump straight to a game state (1 title .. 4 ending).
+    int32_t state = 0;
+    if (!b.empty() || !ParseInt(a, 1, 4, &state)) return false;
+    AddAction(frame, ActionSetState, state);
+    return true;
+  } else {
+    return false;
+  }
+  plat::headless::ScriptMessage(frame, m);
+  return true;
+}
+
+bool LoadScript(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "shooter-headless: cannot read script %s\n", path.c_str());
+    return false;
+  }
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    if (!ParseScriptLine(line)) {
+      std::fprintf(stderr, "shooter-headless: %s:%d: malformed script line\n", path.c_str(), number);
+      return false;
+    }
+  }
+  return true;
+}
+
+int Usage() {
+  std::fputs(
+      "usage: shooter-headless [--script FILE] [--frames N] [--seed SECONDS] [--refresh HZ]\n"
+      "                        [--assets DIR] [--fail WHAT]... [--trace FILE|-]\n"
+      "                        [--dump DIR [--every N]]\n",
+      stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  plat::headless::Reset();
+  std::string script, tracePath;
+  for (int i = 1; i < argc; ++i) {
+    std::string opt = argv[i];
+    if (i + 1 >= argc) return Usage();
+    std::string val = argv[++i];
+    int32_t n = 0;
+    if (opt == "--script") {
+      script = val;
+    } else if (opt == "--frames") {
+      if (!ParseInt(val, 0, 0x7FFFFFFF, &n)) return Usage();
+      plat::headless::SetFrameLimit(n);
+    } else if (opt == "--seed") {
+      long long seed = 0;
+      char* end = nullptr;
+      errno = 0;
+      seed = std::strtoll(val.c_str(), &end, 10);
+      if (errno != 0 || *end != '\0') return Usage();
+      plat::headless::SetCalendarTime(seed);
+    } else if (opt == "--refresh") {
+      if (!ParseInt(val, 1, 1000, &n)) return Usage();
+      plat::headless::SetRefreshHz(n);
+    } else if (opt == "--assets") {
+      plat::headless::SetProgramDir(val);
+    } else if (opt == "--fail") {
+      plat::headless::AddFailure(val);
+    } else if (opt == "--trace") {
+      tracePath = val;
+    } else if (opt == "--dump") {
+      DumpDir = val;
+    } else if (opt == "--every") {
+      if (!ParseInt(val, 1, 0x7FFFFFFF, &DumpEvery)) return Usage();
+    } else {
+      return Usage();
+    }
+  }
+  if (!script.empty() && !LoadScript(script)) return 2;
+  if (tracePath == "-") {
+    Trace = stdout;
+  } else if (!tracePath.empty()) {
+    Trace = std::fopen(tracePath.c_str(), "w");
+    if (!Trace) {
+      std::fprintf(stderr, "shooter-headless: cannot write %s\n", tracePath.c_str());
+      return 2;
+    }
+  }
+  if (Trace) plat::headless::SetEventSink(TraceLine);
+  AfterFrameHook = OnFrame;
+  StateChangeHook = OnStateChange;
+  RunDueActions();
+  int status = WinMain();
+  if (Trace && Trace != stdout) std::fclose(Trace);
+  return status;
+}
