@@ -32,7 +32,7 @@ void ReadKey(int32_t vk, int32_t& state) {
 }
 
 int32_t SetWait(int32_t n, uint32_t ms) {
-  if (static_cast<uint32_t>(n - 1) > 9u) {
+  if (static_cast<uint32_t>(n) - 1u > 9u) {
     return ReportError("zoSystem::SetWait", "ウェイトNoが範囲外です", 0);
   }
   WaitTable[n - 1].deadline = plat::TimeGetTime() + ms;

@@ -72,11 +72,12 @@ void RunFrame() {
     PreviousState = GameState;
   }
   RunStateFrame();
+  plat::NoteFrameRun();
+  // Observers see StateEntered as the frame saw it.
+  if (AfterFrameHook) AfterFrameHook();
   StateEntered = GameState != PreviousState ? 1 : 0;
   PreviousState = GameState;
   if (PresentationMode == PresentationWindowed) UpdateWindowedCursor();
-  plat::NoteFrameRun();
-  if (AfterFrameHook) AfterFrameHook();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ set -u
 
 build=$(cd "${1:-.}" && pwd)
 title="ZORVANDELIK SF SHOOTING VERSION2"
-programs="shooter-360x480 shooter"
+programs="${E2E_PROGRAMS:-shooter-360x480 shooter}"
 
 for tool in xvfb-run xdotool; do
   if ! command -v "$tool" > /dev/null 2>&1; then
