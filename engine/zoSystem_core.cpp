@@ -22,7 +22,6 @@ int32_t ClosingState = ClosingNone;
 namespace {
 
 bool QuitGuard = false;
-std::string ProgramDir;
 
 }  // namespace
 
@@ -38,8 +37,8 @@ int32_t ReportError(const char* operation, const char* message, int32_t /*result
 }
 
 const std::string& GetProgramDir(int32_t /*option*/) {
-  ProgramDir = plat::ProgramDir();
-  return ProgramDir;
+  // The platform keeps its own copy; no string is built during play.
+  return plat::ProgramDir();
 }
 
 void EnableIme(int32_t on) { plat::EnableIme(on != 0); }

@@ -10,7 +10,7 @@ void MessageBox(const char* title, const char* text);
 void MessageBeep();
 
 // Folder of the running executable, with a trailing '/'.
-std::string ProgramDir();
+const std::string& ProgramDir();
 
 // Longest path the platform accepts for a file it opens.
 constexpr size_t MaxPathLength = 4095;

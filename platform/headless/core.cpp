@@ -239,7 +239,7 @@ void MessageBox(const char* title, const char* text) {
 }
 void MessageBeep() { ++S.beeps; }
 
-std::string ProgramDir() {
+const std::string& ProgramDir() {
   if (S.programDir.empty()) S.programDir = ExecutableDir();
   return S.programDir;
 }

@@ -26,7 +26,7 @@ void MessageBeep() {
   }
 }
 
-std::string ProgramDir() {
+const std::string& ProgramDir() {
   static std::string dir;
   if (!dir.empty()) return dir;
   if (char* base = SDL_GetBasePath()) {
