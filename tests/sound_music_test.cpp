@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +25,7 @@ class MusicTest : public ::testing::Test {
   void SetUp() override {
     plat::headless::Reset();
     plat::headless::ResetAudio();
-    dir_ = ::testing::TempDir() + "sound_music/";
+    dir_ = ::testing::TempDir() + "sound_music_" + std::to_string(::getpid()) + "/";
     std::filesystem::create_directories(dir_ + "MIDI");
     plat::headless::SetProgramDir(dir_);
     ASSERT_TRUE(WriteFile(dir_ + "MIDI/QTMU1.MID", ShortTune(1.0)));
@@ -39,6 +40,8 @@ class MusicTest : public ::testing::Test {
     DrainMessages();
     plat::headless::ResetAudio();
     plat::headless::Reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
   // The shell's share: every notify taken from the queue goes to zoSound.
   int32_t DrainMessages() {

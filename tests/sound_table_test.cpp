@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -25,7 +26,7 @@ class SoundTableTest : public ::testing::Test {
   void SetUp() override {
     plat::headless::Reset();
     plat::headless::ResetAudio();
-    dir_ = ::testing::TempDir() + "sound_table/";
+    dir_ = ::testing::TempDir() + "sound_table_" + std::to_string(::getpid()) + "/";
     std::filesystem::create_directories(dir_ + "SOUND");
     plat::headless::SetProgramDir(dir_);
     Write("SOUND/SHOT.WAV", PcmWave(1, 16, 200));
@@ -36,6 +37,8 @@ class SoundTableTest : public ::testing::Test {
     zoSound::ClearTable();
     plat::headless::ResetAudio();
     plat::headless::Reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
   void Write(const std::string& name, const Bytes& bytes) {
     std::FILE* f = std::fopen((dir_ + name).c_str(), "wb");

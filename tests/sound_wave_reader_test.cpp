@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -88,7 +89,7 @@ std::vector<ReaderCase> Cases() {
 }
 
 std::string TempPath(const char* name) {
-  return (::testing::TempDir() + "sound_reader_") + name;
+  return ::testing::TempDir() + "sound_reader_" + std::to_string(::getpid()) + "_" + name;
 }
 
 void WriteFile(const std::string& path, const Bytes& bytes) {
