@@ -15,44 +15,27 @@
 #include "engine/zoSystem.h"
 #include "layout/layout.h"
 #include "platform/headless/headless.h"
+#include "tools/bmp_dump.h"
 
 namespace {
 
 constexpr int32_t W = 640, H = 480, FieldLeft = 140, FieldWidth = 360;
 constexpr int32_t Sprites = 300, SpriteSize = 32, Layers = 3;
 
-void Put16(std::vector<uint8_t>& b, uint32_t v) {
-  b.push_back(v & 0xFF);
-  b.push_back((v >> 8) & 0xFF);
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
-
-// A 32-bit picture: a ring of colour with black (transparent) around and
-// inside it, so the keyed loop meets both kinds of pixel.
+// A picture: a ring of colour with black (transparent) around and inside it,
+// so the keyed loop meets both kinds of pixel.
 void WritePicture(const std::string& path, int32_t w, int32_t h) {
-  std::vector<uint8_t> b = {'B', 'M'};
-  Put32(b, 54 + w * h * 4);
-  Put32(b, 0);
-  Put32(b, 54);
-  Put32(b, 40);
-  Put32(b, w);
-  Put32(b, -h);
-  Put16(b, 1);
-  Put16(b, 32);
-  for (int i = 0; i < 6; ++i) Put32(b, 0);
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (int32_t y = 0; y < h; ++y) {
     for (int32_t x = 0; x < w; ++x) {
       const int32_t dx = 2 * x - w, dy = 2 * y - h;
       const int32_t d = dx * dx + dy * dy;
       const bool ring = d < w * w && d > w * w / 4;
-      Put32(b, ring ? 0x3070B0u + static_cast<uint32_t>(x) : 0u);
+      pixels[static_cast<size_t>(y * w + x)] = ring ? 0x3070B0u + static_cast<uint32_t>(x) : 0u;
     }
   }
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  WriteBmp24(path, pixels.data(), w, h);
 }
 
 struct Scene {
@@ -113,18 +96,24 @@ void BM_DrawFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame);
 
+// The rows the scene's draws cover, copied with memcpy: the limit a blit can reach.
+void CopyRows(const Scene& scene, std::vector<uint32_t>& back, const std::vector<uint32_t>& layer,
+              const std::vector<uint32_t>& sprite) {
+  for (int32_t i = 0; i < Layers; ++i)
+    for (int32_t row = 0; row < H; ++row)
+      std::memcpy(&back[row * W + FieldLeft], &layer[row * FieldWidth], FieldWidth * 4);
+  for (int32_t i = 0; i < Sprites; ++i)
+    for (int32_t row = 0; row < SpriteSize; ++row)
+      std::memcpy(&back[(scene.y[i] + row) * W + scene.x[i]], &sprite[row * SpriteSize], SpriteSize * 4);
+}
+
 // The same frame's bytes with memset and row memcpy only.
 void BM_MemcpyFrame(benchmark::State& state) {
   std::vector<uint32_t> back(W * H), frame(W * H), layer(FieldWidth * H, 0x123456), sprite(SpriteSize * SpriteSize, 7);
   Scene scene;
   for (auto _ : state) {
     std::memset(back.data(), 0, back.size() * 4);
-    for (int32_t i = 0; i < Layers; ++i)
-      for (int32_t row = 0; row < H; ++row)
-        std::memcpy(&back[row * W + FieldLeft], &layer[row * FieldWidth], FieldWidth * 4);
-    for (int32_t i = 0; i < Sprites; ++i)
-      for (int32_t row = 0; row < SpriteSize; ++row)
-        std::memcpy(&back[(scene.y[i] + row) * W + scene.x[i]], &sprite[row * SpriteSize], SpriteSize * 4);
+    CopyRows(scene, back, layer, sprite);
     std::memcpy(frame.data(), back.data(), back.size() * 4);
     benchmark::DoNotOptimize(frame.data());
     benchmark::ClobberMemory();
@@ -151,12 +140,7 @@ void BM_MemcpyRowsOnly(benchmark::State& state) {
   std::vector<uint32_t> back(W * H), layer(FieldWidth * H, 0x123456), sprite(SpriteSize * SpriteSize, 7);
   Scene scene;
   for (auto _ : state) {
-    for (int32_t i = 0; i < Layers; ++i)
-      for (int32_t row = 0; row < H; ++row)
-        std::memcpy(&back[row * W + FieldLeft], &layer[row * FieldWidth], FieldWidth * 4);
-    for (int32_t i = 0; i < Sprites; ++i)
-      for (int32_t row = 0; row < SpriteSize; ++row)
-        std::memcpy(&back[(scene.y[i] + row) * W + scene.x[i]], &sprite[row * SpriteSize], SpriteSize * 4);
+    CopyRows(scene, back, layer, sprite);
     benchmark::DoNotOptimize(back.data());
     benchmark::ClobberMemory();
   }

@@ -90,6 +90,8 @@ int32_t Screen(int32_t width, int32_t height, int32_t placement) {
   PrimaryMade = false;
   FreeSurface(&BackBuffer);
   for (int32_t i = 0; i < 4; ++i) ClearSlot(&SpriteTable[i]);
+  // The old picture of a transition is gone with the surfaces.
+  ScreenTransition = ScreenTransitionRecord{0, 0, 0, 0};
 
   ScreenWidth = width;
   ScreenHeight = height;

@@ -206,13 +206,13 @@ int WinMain() {
   InitShellState();
   if (!CheckSingleInstance(WindowTitle)) return 0;
 
-  plat::WindowSpec spec{WindowTitle, Layout.PresentationMode == PresentationFullscreen,
+  plat::WindowSettings settings{WindowTitle, Layout.PresentationMode == PresentationFullscreen,
                         Layout.ScreenWidth, Layout.ScreenHeight};
   if (Layout.PresentationMode == PresentationWindowed) {
     PresentationMode = PresentationWindowed;
     ShellOptions = Layout.ShellOptions;
   }
-  if (!plat::CreateMainWindow(spec)) return 0;
+  if (!plat::CreateMainWindow(settings)) return 0;
   MainWindow = 1;
   plat::ShowMainWindow();
   plat::DisableScreenSaver();

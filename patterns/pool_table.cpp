@@ -13,33 +13,33 @@ static int32_t ResetFrame(const PoolInfo& pool) {
   return pool.frameModulus > 0 ? GameRand() % pool.frameModulus : 0;
 }
 
+// Idle: zeroed and waiting at the park position.
+template <typename Record>
+static void ParkRecord(Record& r) {
+  r = Record{};
+  r.x = ParkX;
+  r.y = ParkY;
+}
+
 void ResetPool(int32_t pool) {
   const PoolInfo& info = PoolTable[pool];
   for (int32_t i = 0; i < info.count; i++) {
     switch (info.recordType) {
       case RecordAngle: {
-        AngleBullet& r = AnglePool(pool)[i];
-        r = AngleBullet{};
-        r.frame = ResetFrame(info);
-        r.x = ParkX;
-        r.y = ParkY;
+        int32_t frame = ResetFrame(info);
+        ParkRecord(AnglePool(pool)[i]);
+        AnglePool(pool)[i].frame = frame;
         break;
       }
       case RecordFalling: {
-        FallingBullet& r = FallingPool(pool)[i];
-        r = FallingBullet{};
-        r.frame = ResetFrame(info);
-        r.x = ParkX;
-        r.y = ParkY;
+        int32_t frame = ResetFrame(info);
+        ParkRecord(FallingPool(pool)[i]);
+        FallingPool(pool)[i].frame = frame;
         break;
       }
-      case RecordCurl: {
-        CurlBullet& r = CurlPool(pool)[i];
-        r = CurlBullet{};
-        r.x = ParkX;
-        r.y = ParkY;
+      case RecordCurl:
+        ParkRecord(CurlPool(pool)[i]);  // curls have no animation frame to draw
         break;
-      }
     }
   }
 }

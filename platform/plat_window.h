@@ -47,7 +47,7 @@ struct Message {
   int32_t y;
 };
 
-struct WindowSpec {
+struct WindowSettings {
   const char* title;
   bool fullscreen;  // cover the desktop, picture scaled by a whole factor
   int32_t width;    // the game's own picture (client size when windowed)
@@ -55,7 +55,7 @@ struct WindowSpec {
 };
 
 // Creates the window hidden; false when it cannot be made.
-bool CreateMainWindow(const WindowSpec& spec);
+bool CreateMainWindow(const WindowSettings& settings);
 void ShowMainWindow();
 // Destroys the window; the caller handles MsgDestroy itself (it is sent, not posted).
 void DestroyMainWindow();

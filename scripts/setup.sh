@@ -31,10 +31,14 @@ install_missing() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-build() {  # build-dir, extra cmake args...
+configure() {  # build-dir, extra cmake args...
   local dir=$1; shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs"
+}
+
+build() {  # build-dir, extra cmake args...
+  configure "$@"
+  cmake --build "$1" -j"$jobs"
 }
 
 case "$mode" in
@@ -59,7 +63,8 @@ case "$mode" in
     build build-asan -DSHOOTER_SANITIZE=ON
     (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$jobs" --timeout 600 -LE e2e)
     echo "== fuzz targets"
-    CXX=clang++ build build-fuzz -DSHOOTER_FUZZ=ON -DSHOOTER_TESTS=OFF
+    CXX=clang++ configure build-fuzz -DSHOOTER_FUZZ=ON -DSHOOTER_TESTS=OFF
+    cmake --build build-fuzz -j"$jobs" --target fuzz_all
     for f in build-fuzz/*_fuzz; do
       [ -x "$f" ] || continue
       echo "-- $f"

@@ -81,9 +81,11 @@ TEST(BmpReader, IndexPastAShortPaletteReadsBlack) {
 }
 
 void Set32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  if (b.size() < at + 4) return ADD_FAILURE() << "patch outside the file at " << at;
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 void Set16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  if (b.size() < at + 2) return ADD_FAILURE() << "patch outside the file at " << at;
   b[at] = static_cast<uint8_t>(v);
   b[at + 1] = static_cast<uint8_t>(v >> 8);
 }

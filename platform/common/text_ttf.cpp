@@ -1,5 +1,5 @@
 // Text rasterising over SDL2_ttf. Each face is looked up and opened once, on
-// first use, and kept until CloseFonts.
+// first use, and kept until CloseFonts; each line is rendered once and kept.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/plat_text.h"
 
@@ -92,12 +93,20 @@ TTF_Font* OpenFace(int32_t face) {
 
 }  // namespace
 
-bool RenderText(int32_t face, int32_t cellHeight, int32_t style, const char* utf8, TextMask* mask) {
-  if (mask == nullptr) return false;
-  mask->width = 0;
-  mask->height = 0;
-  if (utf8 == nullptr || utf8[0] == '\0' || mask->coverage == nullptr) return false;
-  if (face != TextFaceMincho && face != TextFaceGothic) face = TextFaceGothic;
+namespace {
+
+// Lines already rendered, so a line printed every frame (the credits) costs
+// the font engine's allocations only the first time.
+struct RenderedLine {
+  int32_t face, cellHeight, style;
+  std::string text;
+  int32_t width, height;
+  std::vector<uint8_t> coverage;  // width x height
+};
+enum : size_t { RenderedLineMax = 32 };
+std::vector<RenderedLine> RenderedLines;
+
+bool RenderLine(int32_t face, int32_t cellHeight, int32_t style, const char* utf8, RenderedLine* out) {
   TTF_Font* font = OpenFace(face);
   // No mincho installed: the gothic face stands in.
   if (font == nullptr && face == TextFaceMincho) font = OpenFace(TextFaceGothic);
@@ -122,25 +131,71 @@ bool RenderText(int32_t face, int32_t cellHeight, int32_t style, const char* utf
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(rendered);
   if (argb == nullptr) return false;
-
-  const int32_t w = argb->w < mask->capacityWidth ? argb->w : mask->capacityWidth;
-  const int32_t h = argb->h < mask->capacityHeight ? argb->h : mask->capacityHeight;
-  if (SDL_LockSurface(argb) == 0) {
-    for (int32_t row = 0; row < h; ++row) {
+  bool ok = false;
+  if (argb->w > 0 && argb->h > 0 && SDL_LockSurface(argb) == 0) {
+    out->width = argb->w;
+    out->height = argb->h;
+    out->coverage.assign(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h), 0);
+    for (int32_t row = 0; row < argb->h; ++row) {
       const uint32_t* src =
           reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + row * argb->pitch);
-      uint8_t* dst = mask->coverage + static_cast<size_t>(row) * mask->capacityWidth;
-      for (int32_t col = 0; col < w; ++col) dst[col] = static_cast<uint8_t>(src[col] >> 24);
+      uint8_t* dst = out->coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(argb->w);
+      for (int32_t col = 0; col < argb->w; ++col) dst[col] = static_cast<uint8_t>(src[col] >> 24);
     }
     SDL_UnlockSurface(argb);
-    mask->width = w;
-    mask->height = h;
+    ok = true;
   }
   SDL_FreeSurface(argb);
-  return mask->width > 0 && mask->height > 0;
+  return ok;
+}
+
+const RenderedLine* FindLine(int32_t face, int32_t cellHeight, int32_t style, const char* utf8) {
+  for (const RenderedLine& line : RenderedLines) {
+    if (line.face == face && line.cellHeight == cellHeight && line.style == style && line.text == utf8) {
+      return &line;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool RenderText(int32_t face, int32_t cellHeight, int32_t style, const char* utf8, TextMask* mask) {
+  if (mask == nullptr) return false;
+  mask->width = 0;
+  mask->height = 0;
+  if (utf8 == nullptr || utf8[0] == '\0' || mask->coverage == nullptr) return false;
+  if (face != TextFaceMincho && face != TextFaceGothic) face = TextFaceGothic;
+
+  const RenderedLine* line = FindLine(face, cellHeight, style, utf8);
+  RenderedLine fresh;
+  if (line == nullptr) {
+    fresh = RenderedLine{face, cellHeight, style, utf8, 0, 0, {}};
+    if (!RenderLine(face, cellHeight, style, utf8, &fresh)) return false;
+    if (RenderedLines.size() < RenderedLineMax) {
+      if (RenderedLines.capacity() < RenderedLineMax) RenderedLines.reserve(RenderedLineMax);
+      RenderedLines.push_back(std::move(fresh));
+      line = &RenderedLines.back();
+    } else {
+      line = &fresh;
+    }
+  }
+
+  const int32_t w = line->width < mask->capacityWidth ? line->width : mask->capacityWidth;
+  const int32_t h = line->height < mask->capacityHeight ? line->height : mask->capacityHeight;
+  for (int32_t row = 0; row < h; ++row) {
+    std::memcpy(mask->coverage + static_cast<size_t>(row) * static_cast<size_t>(mask->capacityWidth),
+                line->coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(line->width),
+                static_cast<size_t>(w));
+  }
+  mask->width = w;
+  mask->height = h;
+  return w > 0 && h > 0;
 }
 
 void CloseFonts() {
+  RenderedLines.clear();
+  RenderedLines.shrink_to_fit();
   for (FaceState& state : Faces) {
     if (state.font != nullptr) TTF_CloseFont(state.font);
     state = FaceState{};

@@ -165,12 +165,12 @@ uint32_t TimerMinPeriod() { return 1; }
 // Sleeping passes virtual time only.
 void SleepMs(uint32_t ms) { headless::AdvanceClock(ms); }
 
-bool CreateMainWindow(const WindowSpec& spec) {
+bool CreateMainWindow(const WindowSettings& settings) {
   if (headless::HasFailure("window")) return false;
   S.windowCreated = true;
-  headless::Emit(std::string("event=window title=\"") + spec.title + "\" size=" +
-                 std::to_string(spec.width) + "x" + std::to_string(spec.height) +
-                 (spec.fullscreen ? " fullscreen=1" : " fullscreen=0"));
+  headless::Emit(std::string("event=window title=\"") + settings.title + "\" size=" +
+                 std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+                 (settings.fullscreen ? " fullscreen=1" : " fullscreen=0"));
   return true;
 }
 

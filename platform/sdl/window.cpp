@@ -215,9 +215,9 @@ SDL_Window* SdlMainWindow() { return g_window; }
 
 namespace plat {
 
-bool CreateMainWindow(const WindowSpec& spec) {
+bool CreateMainWindow(const WindowSettings& settings) {
   if (g_window) return true;
-  if (spec.width <= 0 || spec.height <= 0) return false;
+  if (settings.width <= 0 || settings.height <= 0) return false;
   // Win32 never reports the cursor outside the client area, and the close box
   // goes through the program's own close handling.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
@@ -227,9 +227,9 @@ bool CreateMainWindow(const WindowSpec& spec) {
     return false;
   }
   Uint32 flags = SDL_WINDOW_HIDDEN;
-  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = spec.width, h = spec.height;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = settings.width, h = settings.height;
   SDL_Rect desktop;
-  if (spec.fullscreen) {
+  if (settings.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
     // Already desktop-sized: with no window manager to honour the full-screen
     // request, the window would otherwise stay at the picture's size.
@@ -240,14 +240,14 @@ bool CreateMainWindow(const WindowSpec& spec) {
       h = desktop.h;
     }
   }
-  g_window = SDL_CreateWindow(spec.title ? spec.title : "", x, y, w, h, flags);
+  g_window = SDL_CreateWindow(settings.title ? settings.title : "", x, y, w, h, flags);
   if (!g_window) {
     std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
     return false;
   }
-  g_fullscreen = spec.fullscreen;
-  g_width = spec.width;
-  g_height = spec.height;
+  g_fullscreen = settings.fullscreen;
+  g_width = settings.width;
+  g_height = settings.height;
   return true;
 }
 
