@@ -35,6 +35,7 @@ struct HeadlessState {
   int32_t quitCode = 0;
   std::deque<ScriptedMessage> script;
   int32_t framesRun = 0;
+  bool idlePass = false;  // the last look at the queue found nothing and ran no frame since
   int32_t frameLimit = -1;
   std::set<std::string> failures;
   std::function<void(const std::string&)> sink;
@@ -196,6 +197,10 @@ bool PeekMessage(Message* out) {
     *out = S.script.front().msg;
     S.script.pop_front();
   } else {
+    // A loop that keeps finding nothing and runs no frame (the earlier
+    // revision's limiter between frames) still lets time pass.
+    if (S.idlePass) headless::AdvanceClock(1);
+    S.idlePass = true;
     return false;
   }
   UpdateKeyTable(*out);
@@ -256,6 +261,7 @@ void ReleaseInstanceLock() { S.lockHeld = false; }
 bool InstanceLockHeld() { return S.lockHeld; }
 
 void NoteFrameRun() {
+  S.idlePass = false;
   ++S.framesRun;
   if (S.frameLimit >= 0 && S.framesRun >= S.frameLimit) PostQuitMessage(0);
 }

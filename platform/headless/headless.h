@@ -14,8 +14,9 @@ namespace plat::headless {
 // Back to a fresh state: clock 0, 60 Hz, no script, no failures, nothing recorded.
 void Reset();
 
-// Virtual millisecond clock. Only the vertical-blank wait advances it (by one
-// refresh period), unless a test does.
+// Virtual millisecond clock. The vertical-blank wait advances it by one refresh
+// period, sleeping by its length, and a main-loop pass that runs no frame after
+// another such pass by 1 ms (a busy-waiting limiter); nothing else, unless a test does.
 void SetClock(uint32_t ms);
 void AdvanceClock(uint32_t ms);
 void SetRefreshHz(int32_t hz);

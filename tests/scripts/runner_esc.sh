@@ -28,4 +28,12 @@ printf '2 activate 0\n' >"$tmp/inactive.txt"
 frames=$(grep -c '^frame=' "$tmp/w.txt")
 if [ "$frames" -eq 6 ]; then echo "PASS windowed runs while inactive"
 else echo "FAIL windowed inactive: $frames frames"; fail=1; fi
+# The earlier revision's limiter: frames at least one 60th of a second apart.
+"$build/shooter-headless-2011" --script "$tmp/esc.txt" --refresh 120 --trace "$tmp/r.txt"
+status=$?
+gaps=$(grep '^frame=' "$tmp/r.txt" | sed 's/.* ms=\([0-9]*\).*/\1/' |
+  awk 'NR > 1 && $1 - prev < 16 { short++ } { prev = $1 } END { print short + 0 }')
+frames=$(grep -c '^frame=' "$tmp/r.txt")
+if [ "$status" -eq 0 ] && [ "$frames" -eq 5 ] && [ "$gaps" -eq 0 ]; then echo "PASS 2011 limiter paces frames"
+else echo "FAIL 2011: status $status, $frames frames, $gaps short gaps"; fail=1; fi
 exit $fail
