@@ -90,6 +90,26 @@ TEST_F(ShellTest, InactiveFullScreenRunsNoFramesAndComesBackWithoutTheStall) {
   EXPECT_EQ(Frames[2].delta, 0.0f);  // the clock was reset on activation
 }
 
+TEST_F(ShellTest, StartUpRunsInOrderAndGoesOnAfterAFailedDisplay) {
+  std::vector<std::string> events;
+  plat::headless::SetEventSink([&events](const std::string& line) { events.push_back(line); });
+  StateChangeHook = [](int32_t, int32_t to) { Frames.push_back(FrameSeen{to, -1, AppActive, 0.0f}); };
+  plat::headless::AddFailure("display");
+  Script(2, plat::MsgKeyDown, plat::VkEscape);
+  EXPECT_EQ(WinMain(), 0);
+  StateChangeHook = nullptr;
+  plat::headless::SetEventSink(nullptr);
+  // The window, then the engine's start-up with its one box, then the title.
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].rfind("event=window ", 0), 0u) << events[0];
+  EXPECT_EQ(events[1], "event=box text=\"zoDraw::Screen : DirectDrawが使用できません\"");
+  ASSERT_EQ(Frames.size(), 3u);
+  EXPECT_EQ(Frames[0].entered, -1);  // the state change of the asset loading
+  EXPECT_EQ(Frames[0].state, StateTitle);
+  EXPECT_EQ(Frames[1].entered, 1);
+  EXPECT_EQ(Frames[2].entered, 0);
+}
+
 TEST_F(ShellTest, SecondCopyCreatesNothing) {
   plat::headless::SetOtherInstanceRunning(true);
   EXPECT_EQ(WinMain(), 0);

@@ -16,6 +16,14 @@ if [ "$status" -eq 0 ] && [ "$frames" -eq 5 ]; then echo "PASS esc: 5 frames, st
 else echo "FAIL esc: status $status, $frames frames"; fail=1; fi
 if grep -q '^event=box' "$tmp/trace.txt"; then echo "FAIL esc: unexpected error box"; grep '^event=box' "$tmp/trace.txt"; fail=1; fi
 
+# Presented frames kept as pictures: frames 0, 2 and 4 of five.
+mkdir "$tmp/dump"
+"$runner" --script "$tmp/esc.txt" --dump "$tmp/dump" --every 2
+count=$(ls "$tmp/dump" | grep -c '^frame_00000[024]\.bmp$')
+size=$(stat -c %s "$tmp/dump/frame_000000.bmp" 2>/dev/null || echo 0)
+if [ "$count" -eq 3 ] && [ "$size" -eq $((54 + 640 * 480 * 3)) ]; then echo "PASS frames dumped"
+else echo "FAIL dump: $count files, first $size bytes"; fail=1; fi
+
 printf '1 key-down ESC\n2 jump\n' >"$tmp/bad.txt"
 "$runner" --script "$tmp/bad.txt" 2>"$tmp/err.txt"
 status=$?
