@@ -154,9 +154,10 @@ bool ParseScriptLine(const std::string& line) {
     AddAction(frame, ActionMusicEnd, 0);
     return true;
   } else if (event == "set-state") {
-    // A test hook: jump straight to a game state (1 title .. 4 ending).
+    // A test hook: jump straight to a game state (1 title .. 4 ending). Before
+    // frame 0 the start-up would overwrite it, so it starts at frame 1.
     int32_t state = 0;
-    if (!b.empty() || !ParseInt(a, 1, 4, &state)) return false;
+    if (frame < 1 || !b.empty() || !ParseInt(a, 1, 4, &state)) return false;
     AddAction(frame, ActionSetState, state);
     return true;
   } else {
