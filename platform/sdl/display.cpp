@@ -23,6 +23,7 @@ struct SdlDisplay {
   bool presentBlocks;     // the renderer's present is seen to wait for the blank
   uint64_t nextBlank;     // our own pacing, in performance-counter ticks
   uint64_t slowPresents;  // recent presents that took a good part of a refresh
+  int32_t refreshHz;      // the display's rate, read once when the device opens
 };
 
 SdlDisplay Display = {};
@@ -34,7 +35,7 @@ int SDLCALL WatchResets(void*, SDL_Event* event) {
   return 0;
 }
 
-int32_t RefreshHz() {
+int32_t QueryRefreshHz() {
   SDL_Window* window = SdlMainWindow();
   SDL_DisplayMode mode;
   const int index = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
@@ -65,6 +66,7 @@ int32_t DisplayOpen() {
   }
   if (Display.renderer == nullptr) return DisplayFailed;
   Display.rendererVsync = true;
+  Display.refreshHz = QueryRefreshHz();
   SDL_AddEventWatch(WatchResets, nullptr);
   return DisplayOk;
 }
@@ -135,7 +137,7 @@ void DisplayWaitVerticalBlank() {
   // wait. Elsewhere (virtual displays) wait for the next refresh tick here,
   // so a frame is never shorter than one refresh.
   const uint64_t frequency = SDL_GetPerformanceFrequency();
-  const uint64_t period = frequency / static_cast<uint64_t>(RefreshHz());
+  const uint64_t period = frequency / static_cast<uint64_t>(Display.refreshHz);
   uint64_t now = SDL_GetPerformanceCounter();
   if (Display.presentBlocks) {
     Display.nextBlank = now + period;
@@ -169,7 +171,7 @@ bool DisplayPresent(const uint32_t* pixels, int32_t width, int32_t height) {
   if (Display.waitedThisFrame) {
     // Judge over several frames whether presenting paces us by itself.
     const uint64_t took = SDL_GetPerformanceCounter() - before;
-    const bool slow = took * 4 * static_cast<uint64_t>(RefreshHz()) >= frequency;
+    const bool slow = took * 4 * static_cast<uint64_t>(Display.refreshHz) >= frequency;
     Display.slowPresents = (Display.slowPresents << 1 | (slow ? 1u : 0u)) & 0xFFu;
     Display.presentBlocks = __builtin_popcountll(Display.slowPresents) >= 6;
   }
