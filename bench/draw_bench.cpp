@@ -15,7 +15,7 @@
 #include "engine/zoSystem.h"
 #include "layout/layout.h"
 #include "platform/headless/headless.h"
-#include "tools/bmp_dump.h"
+#include "tools/bmp_file.h"
 
 namespace {
 

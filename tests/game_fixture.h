@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "game/assets.h"
 #include "game/sprite_handles.h"
 #include "platform/headless/headless.h"
+#include "tools/bmp_file.h"
 
 namespace game_test {
 
@@ -40,33 +42,12 @@ inline void WriteLe(std::FILE* f, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; i++) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
 }
 
-// 24-bit bottom-up Windows bitmap.
+// A picture of the given size whose pixels the function colours.
 inline void WriteBmp(const std::string& path, int w, int h, const PixelFn& pixel) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << path;
-  const int stride = (w * 3 + 3) & ~3;
-  const uint32_t dataSize = static_cast<uint32_t>(stride * h);
-  std::fputc('B', f);
-  std::fputc('M', f);
-  WriteLe(f, 54 + dataSize, 4);
-  WriteLe(f, 0, 4);
-  WriteLe(f, 54, 4);
-  WriteLe(f, 40, 4);
-  WriteLe(f, static_cast<uint32_t>(w), 4);
-  WriteLe(f, static_cast<uint32_t>(h), 4);
-  WriteLe(f, 1, 2);
-  WriteLe(f, 24, 2);
-  WriteLe(f, 0, 4);
-  WriteLe(f, dataSize, 4);
-  WriteLe(f, 2835, 4);
-  WriteLe(f, 2835, 4);
-  WriteLe(f, 0, 4);
-  WriteLe(f, 0, 4);
-  for (int y = h - 1; y >= 0; y--) {
-    for (int x = 0; x < w; x++) WriteLe(f, pixel(x, y), 3);  // B, G, R
-    for (int p = w * 3; p < stride; p++) std::fputc(0, f);
-  }
-  std::fclose(f);
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = pixel(x, y);
+  ASSERT_TRUE(WriteBmp24(path, pixels.data(), w, h)) << path;
 }
 
 // A short 16-bit mono PCM WAVE.

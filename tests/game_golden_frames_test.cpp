@@ -17,7 +17,7 @@
 #include "game/shell.h"
 #include "game/states.h"
 #include "platform/headless/headless.h"
-#include "tools/bmp_dump.h"
+#include "tools/bmp_file.h"
 
 namespace {
 

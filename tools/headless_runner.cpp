@@ -15,7 +15,7 @@
 #include "game/shell.h"
 #include "platform/headless/headless.h"
 #include "platform/plat_clock.h"
-#include "tools/bmp_dump.h"
+#include "tools/bmp_file.h"
 
 namespace plat::headless {
 // Provided by the headless music backend when it is linked in.

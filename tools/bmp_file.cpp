@@ -1,7 +1,6 @@
-#include "tools/bmp_dump.h"
+#include "tools/bmp_file.h"
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -16,11 +15,11 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
 
 }  // namespace
 
-bool WriteBmp24(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height) {
-  if (!pixels || width <= 0 || height <= 0) return false;
+std::vector<uint8_t> EncodeBmp24(const uint32_t* pixels, int32_t width, int32_t height) {
+  std::vector<uint8_t> b;
+  if (!pixels || width <= 0 || height <= 0) return b;
   uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
   uint32_t dataBytes = rowBytes * static_cast<uint32_t>(height);
-  std::vector<uint8_t> b;
   b.reserve(54 + dataBytes);
   b.push_back('B');
   b.push_back('M');
@@ -32,9 +31,9 @@ bool WriteBmp24(const std::string& path, const uint32_t* pixels, int32_t width, 
   Put32(b, static_cast<uint32_t>(height));
   Put16(b, 1);
   Put16(b, 24);
-  Put32(b, 0);
+  Put32(b, 0);  // uncompressed
   Put32(b, dataBytes);
-  Put32(b, 2835);
+  Put32(b, 2835);  // 72 dpi
   Put32(b, 2835);
   Put32(b, 0);
   Put32(b, 0);
@@ -47,6 +46,12 @@ bool WriteBmp24(const std::string& path, const uint32_t* pixels, int32_t width, 
     }
     for (uint32_t pad = static_cast<uint32_t>(width) * 3; pad < rowBytes; ++pad) b.push_back(0);
   }
+  return b;
+}
+
+bool WriteBmp24(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height) {
+  std::vector<uint8_t> b = EncodeBmp24(pixels, width, height);
+  if (b.empty()) return false;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
