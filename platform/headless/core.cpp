@@ -1,7 +1,6 @@
 // The headless backend's clock, message queue, script, recorders and the
 // process services, all in memory so tests are deterministic and parallel runs
 // never see each other.
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/executable_dir.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_internal.h"
 #include "platform/plat_clock.h"
@@ -57,15 +57,6 @@ struct HeadlessState {
 
 HeadlessState S;
 
-std::string ExecutableDir() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "./";
-  std::string path(buf, static_cast<size_t>(n));
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-}
-
 void UpdateKeyTable(const plat::Message& m) {
   if (m.wparam < 0 || m.wparam > 255) return;
   if (m.kind == plat::MsgKeyDown || m.kind == plat::MsgSysKeyDown) S.keyDown[m.wparam] = true;
@@ -78,7 +69,7 @@ namespace plat::headless {
 
 void Reset() {
   S = HeadlessState();
-  S.programDir = ExecutableDir();
+  S.programDir = plat::ExecutableDir();
   if (detail::ResetDisplayState) detail::ResetDisplayState();
   if (detail::ResetAudioState) detail::ResetAudioState();
   if (detail::ResetMusicState) detail::ResetMusicState();
@@ -245,7 +236,7 @@ void MessageBox(const char* title, const char* text) {
 void MessageBeep() { ++S.beeps; }
 
 const std::string& ProgramDir() {
-  if (S.programDir.empty()) S.programDir = ExecutableDir();
+  if (S.programDir.empty()) S.programDir = plat::ExecutableDir();
   return S.programDir;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/common/executable_dir.h"
 #include "platform/plat_system.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -27,22 +28,7 @@ void MessageBeep() {
 }
 
 const std::string& ProgramDir() {
-  static std::string dir;
-  if (!dir.empty()) return dir;
-  if (char* base = SDL_GetBasePath()) {
-    dir = base;
-    SDL_free(base);
-  } else {
-    char path[MaxPathLength + 1];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n > 0) {
-      path[n] = '\0';
-      dir.assign(path, static_cast<size_t>(n));
-      dir.erase(dir.rfind('/') + 1);
-    }
-  }
-  if (dir.empty()) dir = "./";
-  if (dir.back() != '/') dir += '/';
+  static const std::string dir = ExecutableDir();
   return dir;
 }
 
