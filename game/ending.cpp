@@ -3,15 +3,20 @@
 #include "engine/zoDraw.h"
 #include "engine/zoSound.h"
 #include "engine/zoSystem.h"
+#include "game/backdrops.h"
 #include "game/credits.h"
 #include "game/game_state.h"
+#include "game/hits.h"
 #include "game/hud.h"
+#include "game/powerup.h"
 #include "game/ranking.h"
 #include "game/resets.h"
 #include "game/shell.h"
+#include "game/ship.h"
 #include "game/sprite_handles.h"
 #include "game/states.h"
 #include "game/tables_ship.h"
+#include "game/weapons.h"
 #include "layout/layout.h"
 #include "platform/plat_clock.h"
 
@@ -33,8 +38,19 @@ static bool InScene(const EndingScene& scene) {
   return StageClock >= scene.from && StageClock <= scene.to;
 }
 
-void EndingFlightDraw() {}
-void EndingFlightMove() {}
+// The flight scene: the player still steers and fires over the stars.
+static void EndingFlightDraw() {
+  DrawVolleyShots();
+  DrawShots();
+  DrawBeam();
+  UpdateShip();
+}
+
+static void EndingFlightMove() {
+  MoveShip();
+  ResolvePlayerHits();
+  MoveVolleyShots();
+}
 
 void LeaveEnding() {
   ResetPlayerTables();
@@ -55,7 +71,7 @@ void RunEnding() {
 
   zoDraw::ClearBackBuffer();
   StageClock += FrameDelta * 18.0f;
-  // The star field (80, 80) goes here once the backdrops exist.
+  UpdateStarField(80, 80);
 
   const int32_t dx = Layout.FieldLeft - 140;
 

@@ -2,6 +2,7 @@
 
 #include "engine/game_rand.h"
 #include "game/tables_park.h"
+#include "patterns/pool_core.h"
 
 AngleBullet AngleRecords[AngleRecordCount];
 FallingBullet FallingRecords[FallingRecordCount];
@@ -13,13 +14,6 @@ static int32_t ResetFrame(const PoolInfo& pool) {
   return pool.frameModulus > 0 ? GameRand() % pool.frameModulus : 0;
 }
 
-// Idle: zeroed and waiting at the park position.
-template <typename Record>
-static void ParkRecord(Record& r) {
-  r = Record{};
-  r.x = ParkX;
-  r.y = ParkY;
-}
 
 void ResetPool(int32_t pool) {
   const PoolInfo& info = PoolTable[pool];

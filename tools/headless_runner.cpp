@@ -13,6 +13,12 @@
 #include "engine/zoSystem.h"
 #include "game/game_state.h"
 #include "game/shell.h"
+#include "game/tables_bosses.h"
+#include "game/tables_powerup.h"
+#include "game/tables_ship.h"
+#include "game/units.h"
+#include "game/weapons.h"
+#include "patterns/pool_core.h"
 #include "platform/headless/headless.h"
 #include "platform/plat_clock.h"
 #include "tools/bmp_file.h"
@@ -58,15 +64,69 @@ void AddAction(int32_t frame, ActionKind kind, int32_t value) {
   Actions.insert(it, ScriptAction{frame, kind, value});
 }
 
+// The frame line, one row per field: a new field is one more row.
+int32_t TraceFrame = 0;
+using FieldWriter = int (*)(char* out, size_t size);
+struct TraceField {
+  const char* name;
+  FieldWriter write;
+};
+
+// The boss of the stage being played (stage 1's outside the stages).
+const BossRecord& CurrentBoss() { return GameState == StateStage2 ? Stage2Boss : Stage1Boss; }
+
+const TraceField FrameFields[] = {
+    {"frame", [](char* o, size_t n) { return std::snprintf(o, n, "%d", TraceFrame); }},
+    {"ms", [](char* o, size_t n) { return std::snprintf(o, n, "%u", plat::TimeGetTime()); }},
+    {"state", [](char* o, size_t n) { return std::snprintf(o, n, "%d", GameState); }},
+    {"entered", [](char* o, size_t n) { return std::snprintf(o, n, "%d", StateEntered); }},
+    {"score", [](char* o, size_t n) { return std::snprintf(o, n, "%d", Score); }},
+    {"hiscore", [](char* o, size_t n) { return std::snprintf(o, n, "%d", HighScore); }},
+    {"energy", [](char* o, size_t n) { return std::snprintf(o, n, "%d", Energy); }},
+    {"clock",
+     [](char* o, size_t n) { return std::snprintf(o, n, "%.3f", static_cast<double>(StageClock)); }},
+    {"pause", [](char* o, size_t n) { return std::snprintf(o, n, "%d", PauseFlag); }},
+    {"prompt", [](char* o, size_t n) { return std::snprintf(o, n, "%d", ContinuePrompt); }},
+    {"ship",
+     [](char* o, size_t n) {
+       return std::snprintf(o, n, "%.2f,%.2f", static_cast<double>(Ship.x), static_cast<double>(Ship.y));
+     }},
+    {"alive", [](char* o, size_t n) { return std::snprintf(o, n, "%d", ShipAlive); }},
+    {"recovering", [](char* o, size_t n) { return std::snprintf(o, n, "%d", ShipRecovering); }},
+    {"shots", [](char* o, size_t n) { return std::snprintf(o, n, "%d", CountActivePlayerShots()); }},
+    {"boss",
+     [](char* o, size_t n) {
+       return std::snprintf(o, n, "%.1f", static_cast<double>(CurrentBoss().energy));
+     }},
+    {"attack", [](char* o, size_t n) { return std::snprintf(o, n, "%d", CurrentBoss().AttackCounter); }},
+    {"defeat",
+     [](char* o, size_t n) {
+       return std::snprintf(o, n, "%.1f", static_cast<double>(CurrentBoss().defeatClock));
+     }},
+    {"bullets", [](char* o, size_t n) { return std::snprintf(o, n, "%d", CountActiveEnemyBullets()); }},
+    {"units", [](char* o, size_t n) { return std::snprintf(o, n, "%d", CountActiveFormationUnits()); }},
+    {"power", [](char* o, size_t n) { return std::snprintf(o, n, "%d", PoweredShotsFlag); }},
+};
+
+void WriteFrameLine() {
+  char line[1024];
+  size_t used = 0;
+  for (const TraceField& field : FrameFields) {
+    int w = std::snprintf(line + used, sizeof line - used, "%s%s=", used ? " " : "", field.name);
+    if (w < 0 || static_cast<size_t>(w) >= sizeof line - used) break;
+    used += static_cast<size_t>(w);
+    w = field.write(line + used, sizeof line - used);
+    if (w < 0 || static_cast<size_t>(w) >= sizeof line - used) break;
+    used += static_cast<size_t>(w);
+  }
+  std::fputs(line, Trace);
+  std::fputc('\n', Trace);
+}
+
 void OnFrame() {
   int32_t frame = plat::headless::FramesRun() - 1;
-  if (Trace) {
-    std::fprintf(Trace,
-                 "frame=%d ms=%u state=%d entered=%d score=%d hiscore=%d energy=%d clock=%.3f "
-                 "pause=%d prompt=%d\n",
-                 frame, plat::TimeGetTime(), GameState, StateEntered, Score, HighScore, Energy,
-                 static_cast<double>(StageClock), PauseFlag, ContinuePrompt);
-  }
+  TraceFrame = frame;
+  if (Trace) WriteFrameLine();
   if (!DumpDir.empty() && DumpEvery > 0 && frame % DumpEvery == 0 && zoDraw::BackBufferPixels()) {
     char name[64];
     std::snprintf(name, sizeof name, "/frame_%06d.bmp", frame);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A whole run of the headless runner: the title, Enter into stage 1 with the
-# 26-step transition, the ending (reached through the test hook) playing its
+# 26-step transition, T back to the title (which resets the music counter),
+# the ending (reached through the test hook) playing its
 # scenes on the clock and returning to the title, then ESC.
 set -u
 build=$1
@@ -15,6 +16,8 @@ check() {  # description, condition...
 cat >"$tmp/run.txt" <<'SCRIPT'
 5 key-down ENTER
 6 key-up ENTER
+58 key-down T
+59 key-up T
 60 set-state 4
 4000 key-down ESC
 SCRIPT

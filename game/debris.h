@@ -1,0 +1,9 @@
+// Fragments that spray from a boss where the missiles strike it.
+#pragma once
+
+void EmitStage1BossDebris();
+void EmitStage2BossDebris();
+void MoveDebrisStage1();
+void MoveDebrisStage2();
+void DrawDebrisStage1();
+void DrawDebrisStage2();

@@ -1,0 +1,6 @@
+#include "game/powerup.h"
+
+void UpdatePowerUp() {}
+void MovePowerUp() {}
+void SpawnPowerUp() {}
+void DrawBeam() {}

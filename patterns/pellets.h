@@ -1,0 +1,17 @@
+// Pellet sprays of the stage-2 boss.
+#pragma once
+#include <cstdint>
+
+void MovePelletPool(int32_t pool);
+void DrawPelletPool(int32_t pool);
+
+void SpawnStage2Pellet01();
+void SpawnStage2Pellet02();
+void SpawnStage2Pellet03();
+void SpawnStage2Pellet04();
+void SpawnStage2Pellet05();
+void SpawnStage2Pellet06();
+void SpawnStage2Pellet07();
+void SpawnStage2Pellet08();
+void SpawnStage2Pellet09();
+
