@@ -12,6 +12,7 @@
 #include "game/tables_park.h"
 #include "game/tables_ship.h"
 #include "game/tables_weapons.h"
+#include "layout/layout.h"
 #include "tests/game_fixture.h"
 
 namespace {
@@ -23,6 +24,11 @@ using game_test::ReadLargeDigits;
 using game_test::ReadSmallDigits;
 
 class GameDisplays : public GameTest {};
+
+// The displays keep their heights; only the ranking board moves down, by half
+// the extra height.
+int Dx() { return Layout.FieldLeft - 140; }
+int BoardDy() { return Layout.ExtraHeight / 2; }
 
 struct HudCase {
   int32_t score, highScore, energy;
@@ -49,20 +55,20 @@ TEST_F(GameDisplays, ScoreDisplayDigits) {
     Energy = c.energy;
     zoDraw::ClearBackBuffer();
     DrawHudNumbers();
-    EXPECT_EQ(ReadLargeDigits(120, 0, 9), c.scoreShown);
-    EXPECT_EQ(ReadSmallDigits(300, 6, 9), c.highShown);
-    EXPECT_EQ(ReadSmallDigits(420, 6, 3), c.energyShown);
-    EXPECT_TRUE(Near(PixelAt(395, 6), game_test::EnergyLabelColor));
-    EXPECT_TRUE(Near(PixelAt(418, 15), game_test::EnergyLabelColor));
+    EXPECT_EQ(ReadLargeDigits(120 + Dx(), 0, 9), c.scoreShown);
+    EXPECT_EQ(ReadSmallDigits(300 + Dx(), 6, 9), c.highShown);
+    EXPECT_EQ(ReadSmallDigits(420 + Dx(), 6, 3), c.energyShown);
+    EXPECT_TRUE(Near(PixelAt(395 + Dx(), 6), game_test::EnergyLabelColor));
+    EXPECT_TRUE(Near(PixelAt(418 + Dx(), 15), game_test::EnergyLabelColor));
   }
 }
 
 TEST_F(GameDisplays, FirstGameShowsTheStartHighScore) {
   zoDraw::ClearBackBuffer();
   DrawHudNumbers();
-  EXPECT_EQ(ReadSmallDigits(300, 6, 9), "000000500");
-  EXPECT_EQ(ReadLargeDigits(120, 0, 9), ".00000000");
-  EXPECT_EQ(ReadSmallDigits(420, 6, 3), "999");
+  EXPECT_EQ(ReadSmallDigits(300 + Dx(), 6, 9), "000000500");
+  EXPECT_EQ(ReadLargeDigits(120 + Dx(), 0, 9), ".00000000");
+  EXPECT_EQ(ReadSmallDigits(420 + Dx(), 6, 3), "999");
 }
 
 struct RankingCase {
@@ -97,11 +103,11 @@ TEST_F(GameDisplays, RankingBoardReplacesTheFirstEntryReached) {
     Score = c.score;
     zoDraw::ClearBackBuffer();
     DrawRanking();
-    EXPECT_TRUE(Near(PixelAt(150, 45), game_test::BoardColor));
+    EXPECT_TRUE(Near(PixelAt(150 + Dx(), 45 + BoardDy()), game_test::BoardColor));
     for (int32_t place = 1; place <= 7; place++) {
-      const int32_t y = 125 + 40 * place;
-      EXPECT_EQ(ReadLargeDigits(150, y, 1), std::to_string(place));
-      EXPECT_EQ(ReadLargeDigits(230, y, 9), Padded(c.shown[place - 1])) << "place " << place;
+      const int32_t y = 125 + 40 * place + BoardDy();
+      EXPECT_EQ(ReadLargeDigits(150 + Dx(), y, 1), std::to_string(place));
+      EXPECT_EQ(ReadLargeDigits(230 + Dx(), y, 9), Padded(c.shown[place - 1])) << "place " << place;
     }
   }
 }
@@ -112,7 +118,7 @@ TEST_F(GameDisplays, RankingIsRebuiltOnEveryCall) {
   HighScore = 500;
   zoDraw::ClearBackBuffer();
   DrawRanking();
-  EXPECT_EQ(ReadLargeDigits(230, 165, 9), "100000000");
+  EXPECT_EQ(ReadLargeDigits(230 + Dx(), 165 + BoardDy(), 9), "100000000");
 }
 
 TEST_F(GameDisplays, ContinuePromptComesWhenEnergyIsUsedUp) {
@@ -134,8 +140,8 @@ TEST_F(GameDisplays, ContinuePromptComesWhenEnergyIsUsedUp) {
 
     ShowContinuePrompt();
 
-    EXPECT_EQ(Near(PixelAt(225, 195), game_test::PromptColor), c.raises);
-    EXPECT_EQ(Near(PixelAt(419, 289), game_test::PromptColor), c.raises);
+    EXPECT_EQ(Near(PixelAt(225 + Dx(), 195), game_test::PromptColor), c.raises);
+    EXPECT_EQ(Near(PixelAt(419 + Dx(), 289), game_test::PromptColor), c.raises);
     EXPECT_EQ(ContinuePrompt, c.raises ? 1 : c.promptBefore);
     EXPECT_EQ(PauseFlag, c.raises ? 1 : 0);
     EXPECT_EQ(ShipAlive, c.raises ? 0 : 1);

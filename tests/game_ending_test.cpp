@@ -13,6 +13,7 @@
 #include "game/states.h"
 #include "game/tables_ship.h"
 #include "platform/headless/headless.h"
+#include "layout/layout.h"
 #include "tests/game_fixture.h"
 
 namespace {
@@ -59,6 +60,8 @@ TEST_F(GameEnding, ScenesFollowTheClock) {
       {901.0f, Picture2},  {1100.0f, Picture2},  {1100.5f, Stars},
   };
   FrameDelta = 0.0f;
+  const int dx = Layout.FieldLeft - 140;
+  const int dy = Layout.ExtraHeight;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clock);
     StageClock = c.clock;
@@ -66,12 +69,12 @@ TEST_F(GameEnding, ScenesFollowTheClock) {
     RunEnding();
     EXPECT_EQ(GameState, StateEnding);
     EXPECT_EQ(StageClock, c.clock);
-    EXPECT_EQ(Near(PixelAt(175, 105), game_test::BannerColor), c.scene == Flight);
-    EXPECT_EQ(game_test::ReadSmallDigits(300, 6, 9) == "000000500", c.scene == Flight);
-    EXPECT_EQ(Near(PixelAt(150, 45), game_test::BoardColor), c.scene == Ranking);
+    EXPECT_EQ(Near(PixelAt(175 + dx, 105), game_test::BannerColor), c.scene == Flight);
+    EXPECT_EQ(game_test::ReadSmallDigits(300 + dx, 6, 9) == "000000500", c.scene == Flight);
+    EXPECT_EQ(Near(PixelAt(150 + dx, 45 + dy / 2), game_test::BoardColor), c.scene == Ranking);
     EXPECT_EQ(Count("event=text"), c.scene == Credits ? CreditLineCount : 0);
-    EXPECT_EQ(Near(PixelAt(150, 470), game_test::Closing1Color), c.scene == Picture1);
-    EXPECT_EQ(Near(PixelAt(150, 470), game_test::Closing2Color), c.scene == Picture2);
+    EXPECT_EQ(Near(PixelAt(150 + dx, 470 + dy), game_test::Closing1Color), c.scene == Picture1);
+    EXPECT_EQ(Near(PixelAt(150 + dx, 470 + dy), game_test::Closing2Color), c.scene == Picture2);
   }
 }
 
@@ -85,7 +88,7 @@ TEST_F(GameEnding, CreditLinesStackDownFromTheirCorner) {
   }
   ASSERT_EQ(texts.size(), 7u);
   for (int32_t line = 0; line < 7; line++) {
-    const std::string where = "x=200 y=" + std::to_string(180 + 20 * line) + " ";
+    const std::string where = "x=" + std::to_string(200 + Layout.FieldLeft - 140) + " y=" + std::to_string(180 + 20 * line) + " ";
     EXPECT_NE(texts[line].find(where), std::string::npos) << texts[line];
   }
   EXPECT_NE(texts[0].find(WindowTitle), std::string::npos);

@@ -1,4 +1,4 @@
-// Whole frames of the 640x480 layout drawn from the stand-in assets, compared
+// Whole frames of each layout drawn from the stand-in assets, compared
 // by hash. The assets are generated deterministically, so a changed hash means
 // a changed picture: look at the frame (SHOOTER_GOLDEN_DUMP=dir writes it as a
 // BMP) and only then take the new hash.
@@ -16,6 +16,7 @@
 #include "game/ranking.h"
 #include "game/shell.h"
 #include "game/states.h"
+#include "layout/layout.h"
 #include "platform/headless/headless.h"
 #include "tools/bmp_file.h"
 
@@ -33,7 +34,19 @@ uint64_t FrameHash() {
   return h;
 }
 
-void CheckFrame(const char* name, uint64_t expected) {
+// The expected hash of a frame in each layout the tests are built for.
+struct LayoutHash {
+  const char* layout;
+  uint64_t hash;
+};
+
+template <int N>
+void CheckFrame(const char* name, const LayoutHash (&expectedByLayout)[N]) {
+  uint64_t expected = 0;
+  for (const LayoutHash& e : expectedByLayout) {
+    if (std::string(e.layout) == Layout.name) expected = e.hash;
+  }
+  ASSERT_NE(expected, 0u) << "no golden frame for layout " << Layout.name;
   uint64_t actual = FrameHash();
   if (const char* dir = std::getenv("SHOOTER_GOLDEN_DUMP")) {
     WriteBmp24(std::string(dir) + "/" + name + ".bmp", zoDraw::BackBufferPixels(),
@@ -61,13 +74,19 @@ class GoldenFrames : public ::testing::Test {
 TEST_F(GoldenFrames, Title) {
   StateEntered = 1;
   RunTitle();
-  CheckFrame("title", 0x37231afcce42cae1ull);
+  const LayoutHash expected[] = {{"640x480", 0x37231afcce42cae1ull},
+                                 {"800x600", 0x9cb4f1ad2a83e5e1ull},
+                                 {"360x480", 0xe8ae7e41ef431601ull}};
+  CheckFrame("title", expected);
 }
 
 TEST_F(GoldenFrames, RankingBoardWithTheFirstHighScore) {
   zoDraw::ClearBackBuffer();
   DrawRanking();
-  CheckFrame("ranking", 0x7f52c4c26b8a6e0full);
+  const LayoutHash expected[] = {{"640x480", 0x7f52c4c26b8a6e0full},
+                                 {"800x600", 0xc66706039b3c878full},
+                                 {"360x480", 0x8e951d86fbef738full}};
+  CheckFrame("ranking", expected);
 }
 
 }  // namespace

@@ -85,8 +85,13 @@ TEST_F(GameTitle, EnteringTheTitleForgetsTheLastChoices) {
 TEST_F(GameTitle, TitlePictureFillsTheField) {
   RunTitle();
   const int32_t left = Layout.FieldLeft;
-  EXPECT_TRUE(Near(PixelAt(left, 0), game_test::TitleColor));
-  EXPECT_TRUE(Near(PixelAt(left + 359, 479), game_test::TitleColor));
+  // Moved down by half the extra height, so it stands in the middle.
+  const int32_t top = Layout.ExtraHeight / 2;
+  EXPECT_TRUE(Near(PixelAt(left, top), game_test::TitleColor));
+  EXPECT_TRUE(Near(PixelAt(left + 359, top + 479), game_test::TitleColor));
+  if (top > 0) {
+    EXPECT_EQ(PixelAt(left + 100, top - 1), 0u);
+  }
   if (left > 0) {
     EXPECT_EQ(PixelAt(left - 1, 240), 0u);
   }
