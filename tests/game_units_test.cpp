@@ -245,7 +245,8 @@ TEST_F(GameUnits, CirclingTakes360FramesPerTurnWhateverTheFrameTime) {
   FrameDelta = 1.0f / 60;
   for (int32_t pattern : {9, 10}) {
     SCOPED_TRACE(pattern);
-    FormationUnitRecord& u = Place(9, 200, 200);
+    FormationUnitRecord& u = Place(9, 0, 50);
+    u.x = ScreenW / 2;  // the circle stays clear of the right edge
     std::vector<int32_t> wraps;
     for (int32_t f = 1; f <= 1200; f++) {
       const float before = u.angle;
