@@ -140,6 +140,10 @@ constexpr float DefeatLength = 70.0f;
 constexpr int32_t SmallBurstShiftX = -40;
 constexpr int32_t DefeatBurstShiftX = -100;
 
+// Per row: records; fly-by picture, size, x, start and rise windows, rise
+// speed; home x, waiting y, descent speed; moves after the descent and the
+// clock's wrap; pictures, their size, flames; defeat bursts and their spread;
+// transition length and the next state.
 const BossKind Stage1Kind = {
     &Stage1Boss, &Stage1FlyBy,
     &SprBos111, 480, 480, 80.0f, 20.0f, 21.0f, 400.0f,
