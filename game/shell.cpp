@@ -1,6 +1,7 @@
 // Entry point, window procedure and main loop.
 #include "game/shell.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/game_rand.h"
@@ -212,7 +213,11 @@ int WinMain() {
     PresentationMode = PresentationWindowed;
     ShellOptions = Layout.ShellOptions;
   }
-  if (!plat::CreateMainWindow(settings)) return 0;
+  if (!plat::CreateMainWindow(settings)) {
+    std::fprintf(stderr, "shooter: cannot create the window: %s\n", plat::WindowFailureReason());
+    plat::ReleaseInstanceLock();
+    return ExitNoWindow;
+  }
   MainWindow = 1;
   plat::ShowMainWindow();
   plat::DisableScreenSaver();

@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "game/shell.h"
 #include "platform/headless/headless.h"
+#include "platform/plat_system.h"
 #include "platform/plat_window.h"
 
 #ifndef SHOOTER_BUILD_DIR
@@ -110,12 +111,27 @@ TEST_F(ShellTest, StartUpRunsInOrderAndGoesOnAfterAFailedDisplay) {
   EXPECT_EQ(Frames[2].entered, 0);
 }
 
-TEST_F(ShellTest, SecondCopyCreatesNothing) {
+TEST_F(ShellTest, SecondCopyCreatesNothingAndLeavesSilently) {
   plat::headless::SetOtherInstanceRunning(true);
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(WinMain(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(plat::headless::WindowCreated());
   EXPECT_EQ(plat::headless::RaiseRequests(), 1);
   EXPECT_TRUE(Frames.empty());
+}
+
+TEST_F(ShellTest, NoWindowEndsAtOnceWithTheReasonAndAFailureStatus) {
+  plat::headless::AddFailure("window");
+  ::testing::internal::CaptureStderr();
+  const int status = WinMain();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, ExitNoWindow);
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(err, "shooter: cannot create the window: the failure \"window\" was injected\n");
+  EXPECT_TRUE(Frames.empty());
+  EXPECT_TRUE(plat::headless::Boxes().empty());
+  EXPECT_FALSE(plat::InstanceLockHeld());  // a copy started next is not turned away
 }
 
 TEST(ShellKeys, PauseTogglesOnEveryRepeatButNotUnderTheContinuePrompt) {

@@ -166,6 +166,10 @@ bool CreateMainWindow(const WindowSettings& settings) {
   return true;
 }
 
+const char* WindowFailureReason() {
+  return headless::HasFailure("window") ? "the failure \"window\" was injected" : "";
+}
+
 void ShowMainWindow() {
   if (!S.windowCreated) return;
   S.windowShown = true;
