@@ -2,10 +2,8 @@
 // process services, all in memory so tests are deterministic and parallel runs
 // never see each other.
 
-#include <climits>
 #include <cstdio>
 #include <deque>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -37,7 +35,6 @@ struct HeadlessState {
   int32_t framesRun = 0;
   bool idlePass = false;  // the last look at the queue found nothing and ran no frame since
   int32_t frameLimit = -1;
-  std::set<std::string> failures;
   std::function<void(const std::string&)> sink;
   std::vector<std::string> boxes;
   int32_t beeps = 0;
@@ -73,6 +70,7 @@ void Reset() {
   if (detail::ResetDisplayState) detail::ResetDisplayState();
   if (detail::ResetAudioState) detail::ResetAudioState();
   if (detail::ResetMusicState) detail::ResetMusicState();
+  detail::ResetFailures();
 }
 
 void SetClock(uint32_t ms) { S.clock = ms; }
@@ -109,20 +107,6 @@ void ScriptMessage(int32_t frame, const Message& msg) {
 
 int32_t FramesRun() { return S.framesRun; }
 void SetFrameLimit(int32_t frames) { S.frameLimit = frames; }
-
-void AddFailure(const std::string& what) { S.failures.insert(what); }
-bool HasFailure(const std::string& what) { return S.failures.count(what) != 0; }
-
-int32_t FailureFrame(const std::string& name) {
-  std::string prefix = name + "@";
-  for (const std::string& f : S.failures) {
-    if (f.compare(0, prefix.size(), prefix) != 0) continue;
-    char* end = nullptr;
-    long n = std::strtol(f.c_str() + prefix.size(), &end, 10);
-    if (end && *end == '\0' && n >= 0 && n <= INT32_MAX) return static_cast<int32_t>(n);
-  }
-  return -1;
-}
 
 void SetEventSink(std::function<void(const std::string&)> sink) { S.sink = std::move(sink); }
 void Emit(const std::string& line) {

@@ -34,9 +34,13 @@ int32_t FramesRun();
 // Stop the run (post the quit message) once this many frames have run; -1 never.
 void SetFrameLimit(int32_t frames);
 
-// Injected failures, by name: "display", "audio", "lost@N", and any a backend
-// part checks with HasFailure / FailureFrame.
-void AddFailure(const std::string& what);
+// Injected failures, by name: the names listed in failures.cpp ("window",
+// "display", "audio", ...) and "lost@N". AddFailure refuses (false) any other.
+bool AddFailure(const std::string& what);
+bool KnownFailure(const std::string& what);
+// The known names, for a message: "window, display, ..., lost@N".
+std::string KnownFailureNames();
+// Whether a failure is injected; the name must be one of the list.
 bool HasFailure(const std::string& what);
 // For "name@N" failures: N, or -1 when not injected.
 int32_t FailureFrame(const std::string& name);
