@@ -78,6 +78,7 @@ void OnFrame() {
 }
 
 void OnStateChange(int32_t from, int32_t to) {
+  if (!Trace) return;
   TraceLine("event=state from=" + std::to_string(from) + " to=" + std::to_string(to));
 }
 
@@ -263,6 +264,8 @@ int main(int argc, char** argv) {
     }
   }
   if (Trace) plat::headless::SetEventSink(TraceLine);
+  // Nobody reads the in-memory logs here; the trace carries the same events.
+  plat::headless::SetRecording(false);
   AfterFrameHook = OnFrame;
   StateChangeHook = OnStateChange;
   RunDueActions();

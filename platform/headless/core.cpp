@@ -28,7 +28,11 @@ struct HeadlessState {
   uint64_t perfCounter = 0;  // microseconds, follows the clock
   int64_t calendar = 0;
   std::string programDir;
-  std::deque<plat::Message> posted;
+  // Posted messages, a fixed ring as the SDL backend keeps them: a full
+  // queue drops the newest, and posting never allocates.
+  plat::Message posted[256] = {};
+  int32_t postedHead = 0;
+  int32_t postedCount = 0;
   bool quitPosted = false;
   int32_t quitCode = 0;
   std::deque<ScriptedMessage> script;
@@ -36,6 +40,7 @@ struct HeadlessState {
   bool idlePass = false;  // the last look at the queue found nothing and ran no frame since
   int32_t frameLimit = -1;
   std::function<void(const std::string&)> sink;
+  bool recording = true;
   std::vector<std::string> boxes;
   int32_t beeps = 0;
   bool keyDown[256] = {};
@@ -53,6 +58,7 @@ struct HeadlessState {
 };
 
 HeadlessState S;
+constexpr int32_t PostedCapacity = static_cast<int32_t>(sizeof S.posted / sizeof S.posted[0]);
 
 void UpdateKeyTable(const plat::Message& m) {
   if (m.wparam < 0 || m.wparam > 255) return;
@@ -109,9 +115,13 @@ int32_t FramesRun() { return S.framesRun; }
 void SetFrameLimit(int32_t frames) { S.frameLimit = frames; }
 
 void SetEventSink(std::function<void(const std::string&)> sink) { S.sink = std::move(sink); }
+bool Tracing() { return static_cast<bool>(S.sink); }
 void Emit(const std::string& line) {
   if (S.sink) S.sink(line);
 }
+
+void SetRecording(bool on) { S.recording = on; }
+bool Recording() { return S.recording; }
 
 const std::vector<std::string>& Boxes() { return S.boxes; }
 int32_t Beeps() { return S.beeps; }
@@ -144,9 +154,11 @@ void SleepMs(uint32_t ms) { headless::AdvanceClock(ms); }
 bool CreateMainWindow(const WindowSettings& settings) {
   if (headless::HasFailure("window")) return false;
   S.windowCreated = true;
-  headless::Emit(std::string("event=window title=\"") + settings.title + "\" size=" +
-                 std::to_string(settings.width) + "x" + std::to_string(settings.height) +
-                 (settings.fullscreen ? " fullscreen=1" : " fullscreen=0"));
+  if (headless::Tracing()) {
+    headless::Emit(std::string("event=window title=\"") + settings.title + "\" size=" +
+                   std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+                   (settings.fullscreen ? " fullscreen=1" : " fullscreen=0"));
+  }
   return true;
 }
 
@@ -166,9 +178,10 @@ bool MainWindowExists() { return S.windowCreated; }
 void MinimizeMainWindow() { S.windowMinimized = true; }
 
 bool PeekMessage(Message* out) {
-  if (!S.posted.empty()) {
-    *out = S.posted.front();
-    S.posted.pop_front();
+  if (S.postedCount > 0) {
+    *out = S.posted[S.postedHead];
+    S.postedHead = (S.postedHead + 1) % PostedCapacity;
+    --S.postedCount;
   } else if (S.quitPosted) {
     S.quitPosted = false;
     *out = Message{MsgQuit, S.quitCode, 0, 0};
@@ -187,7 +200,7 @@ bool PeekMessage(Message* out) {
 }
 
 void WaitMessage() {
-  if (!S.posted.empty() || S.quitPosted) return;
+  if (S.postedCount > 0 || S.quitPosted) return;
   if (!S.script.empty()) {
     // No frame runs while waiting, so the next scripted message is due now.
     S.script.front().frame = S.framesRun;
@@ -197,7 +210,11 @@ void WaitMessage() {
   PostQuitMessage(0);
 }
 
-void PostMessage(const Message& msg) { S.posted.push_back(msg); }
+void PostMessage(const Message& msg) {
+  if (S.postedCount == PostedCapacity) return;
+  S.posted[(S.postedHead + S.postedCount) % PostedCapacity] = msg;
+  ++S.postedCount;
+}
 
 void PostQuitMessage(int32_t code) {
   S.quitPosted = true;
@@ -219,7 +236,7 @@ void EnableIme(bool on) { S.imeEnabled = on; }
 
 void MessageBox(const char* title, const char* text) {
   S.boxes.push_back(std::string(title) + "|" + text);
-  headless::Emit(std::string("event=box text=\"") + text + "\"");
+  if (headless::Tracing()) headless::Emit(std::string("event=box text=\"") + text + "\"");
 }
 void MessageBeep() { ++S.beeps; }
 

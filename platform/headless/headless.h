@@ -45,9 +45,17 @@ bool HasFailure(const std::string& what);
 // For "name@N" failures: N, or -1 when not injected.
 int32_t FailureFrame(const std::string& name);
 
-// Every event line ("event=box text=..." and so on) goes to this sink as it happens.
+// Every event line ("event=box text=..." and so on) goes to this sink as it
+// happens. Without a sink no line is built at all (Tracing() is false).
 void SetEventSink(std::function<void(const std::string&)> sink);
+bool Tracing();
 void Emit(const std::string& line);
+
+// The in-memory logs of sound operations and music commands (headless_audio.h)
+// grow with every operation; on after Reset, for tests that read them. The
+// runner turns them off, its trace carries the same events.
+void SetRecording(bool on);
+bool Recording();
 
 // Recorded error boxes, "title|text".
 const std::vector<std::string>& Boxes();
