@@ -14,6 +14,7 @@
 #include "game/states.h"
 #include "layout/layout.h"
 #include "platform/plat_clock.h"
+#include "platform/plat_display.h"
 #include "platform/plat_system.h"
 #include "platform/plat_window.h"
 
@@ -72,7 +73,11 @@ void RunFrame() {
     StateEntered = 1;
     PreviousState = GameState;
   }
+  const uint32_t shownBefore = plat::DisplayPresentCount();
   RunStateFrame();
+  // A frame that showed nothing (a paused stage, no display) had nothing to
+  // wait for; without this the loop would spin a whole core.
+  if (plat::DisplayPresentCount() == shownBefore) plat::DisplayWaitIdle();
   plat::NoteFrameRun();
   // Observers see StateEntered as the frame saw it.
   if (AfterFrameHook) AfterFrameHook();

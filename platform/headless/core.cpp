@@ -9,8 +9,10 @@
 
 #include "platform/common/executable_dir.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_display.h"
 #include "platform/headless/headless_internal.h"
 #include "platform/plat_clock.h"
+#include "platform/plat_display.h"
 #include "platform/plat_system.h"
 #include "platform/plat_window.h"
 
@@ -41,6 +43,7 @@ struct HeadlessState {
   int32_t frameLimit = -1;
   std::function<void(const std::string&)> sink;
   bool recording = true;
+  int32_t idleWaits = 0;
   std::vector<std::string> boxes;
   int32_t beeps = 0;
   bool keyDown[256] = {};
@@ -122,6 +125,8 @@ void Emit(const std::string& line) {
 
 void SetRecording(bool on) { S.recording = on; }
 bool Recording() { return S.recording; }
+
+int32_t IdleWaits() { return S.idleWaits; }
 
 const std::vector<std::string>& Boxes() { return S.boxes; }
 int32_t Beeps() { return S.beeps; }
@@ -255,6 +260,14 @@ int32_t AcquireInstanceLock(const std::string&) {
 }
 void ReleaseInstanceLock() { S.lockHeld = false; }
 bool InstanceLockHeld() { return S.lockHeld; }
+
+// Presents counted by the headless display.
+uint32_t DisplayPresentCount() { return static_cast<uint32_t>(headless::PresentedFrames()); }
+
+void DisplayWaitIdle() {
+  ++S.idleWaits;
+  headless::AdvanceOneRefresh();
+}
 
 void NoteFrameRun() {
   S.idlePass = false;

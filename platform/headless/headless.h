@@ -14,9 +14,10 @@ namespace plat::headless {
 // Back to a fresh state: clock 0, 60 Hz, no script, no failures, nothing recorded.
 void Reset();
 
-// Virtual millisecond clock. The vertical-blank wait advances it by one refresh
-// period, sleeping by its length, and a main-loop pass that runs no frame after
-// another such pass by 1 ms (a busy-waiting limiter); nothing else, unless a test does.
+// Virtual millisecond clock. The vertical-blank wait and the idle wait of a
+// frame that presented nothing advance it by one refresh period, sleeping by
+// its length, and a main-loop pass that runs no frame after another such pass
+// by 1 ms (a busy-waiting limiter); nothing else, unless a test does.
 void SetClock(uint32_t ms);
 void AdvanceClock(uint32_t ms);
 void SetRefreshHz(int32_t hz);
@@ -56,6 +57,9 @@ void Emit(const std::string& line);
 // runner turns them off, its trace carries the same events.
 void SetRecording(bool on);
 bool Recording();
+
+// Frames that presented nothing and waited one refresh instead.
+int32_t IdleWaits();
 
 // Recorded error boxes, "title|text".
 const std::vector<std::string>& Boxes();
