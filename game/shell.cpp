@@ -1,6 +1,7 @@
 // Entry point, window procedure and main loop.
 #include "game/shell.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/game_rand.h"
@@ -13,6 +14,7 @@
 #include "game/states.h"
 #include "layout/layout.h"
 #include "platform/plat_clock.h"
+#include "platform/plat_display.h"
 #include "platform/plat_system.h"
 #include "platform/plat_window.h"
 
@@ -71,7 +73,11 @@ void RunFrame() {
     StateEntered = 1;
     PreviousState = GameState;
   }
+  const uint32_t shownBefore = plat::DisplayPresentCount();
   RunStateFrame();
+  // A frame that showed nothing (a paused stage, no display) had nothing to
+  // wait for; without this the loop would spin a whole core.
+  if (plat::DisplayPresentCount() == shownBefore) plat::DisplayWaitIdle();
   plat::NoteFrameRun();
   // Observers see StateEntered as the frame saw it.
   if (AfterFrameHook) AfterFrameHook();
@@ -212,7 +218,11 @@ int WinMain() {
     PresentationMode = PresentationWindowed;
     ShellOptions = Layout.ShellOptions;
   }
-  if (!plat::CreateMainWindow(settings)) return 0;
+  if (!plat::CreateMainWindow(settings)) {
+    std::fprintf(stderr, "shooter: cannot create the window: %s\n", plat::WindowFailureReason());
+    plat::ReleaseInstanceLock();
+    return ExitNoWindow;
+  }
   MainWindow = 1;
   plat::ShowMainWindow();
   plat::DisableScreenSaver();

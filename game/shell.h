@@ -20,6 +20,9 @@ extern MouseStateRecord MouseState;
 
 constexpr const char* WindowTitle = "ZORVANDELIK SF SHOOTING VERSION2";
 
+// Exit status: 0 when the game ends (also for a second copy, which leaves at
+// once); ExitNoWindow when the window cannot be made, with the reason on stderr.
+enum : int { ExitNoWindow = 1 };
 int WinMain();
 void InitShellState();
 int32_t CheckSingleInstance(const char* title);

@@ -51,6 +51,13 @@ void DisplayWaitVerticalBlank();
 // Shows a finished frame of width x height pixels; false when the surfaces
 // were lost on the way (DisplayTakeLoss then reports that loss).
 bool DisplayPresent(const uint32_t* pixels, int32_t width, int32_t height);
+// Frames that reached the screen so far; the main loop compares it across a
+// frame to learn whether that frame showed anything.
+uint32_t DisplayPresentCount();
+// Waits about one refresh period and shows nothing: the pace of a frame that
+// presented nothing (a paused stage, no display), which would otherwise leave
+// the main loop spinning.
+void DisplayWaitIdle();
 
 // Shutdown, in this order when full screen: give the desktop its mode back,
 // then close the device.

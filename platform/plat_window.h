@@ -54,8 +54,10 @@ struct WindowSettings {
   int32_t height;
 };
 
-// Creates the window hidden; false when it cannot be made.
+// Creates the window hidden; false when it cannot be made, and then
+// WindowFailureReason says why in a sentence for the player.
 bool CreateMainWindow(const WindowSettings& settings);
+const char* WindowFailureReason();
 void ShowMainWindow();
 // Destroys the window; the caller handles MsgDestroy itself (it is sent, not posted).
 void DestroyMainWindow();

@@ -29,6 +29,18 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Without a display the game can only say so and end, so say it before the
+# build rather than after it. The program's own message (platform/sdl/window.cpp)
+# gives the same advice. An explicit SDL_VIDEODRIVER is the user's choice.
+require_display() {
+  if [ -n "${SDL_VIDEODRIVER:-}" ] || [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    return 0
+  fi
+  echo "shooter: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)." \
+    "Run the game in a graphical session, or set DISPLAY (for example DISPLAY=:0)." >&2
+  exit 1
+}
+
 jobs=$(nproc 2>/dev/null || echo 2)
 
 configure() {  # build-dir, extra cmake args...
@@ -43,6 +55,7 @@ build() {  # build-dir, extra cmake args...
 
 case "$mode" in
   run)
+    require_display
     install_missing "${game_packages[@]}"
     build build -DSHOOTER_TESTS=OFF
     exe=build/shooter

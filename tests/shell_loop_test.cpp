@@ -10,6 +10,9 @@
 #include "game/game_state.h"
 #include "game/shell.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_display.h"
+#include "platform/plat_clock.h"
+#include "platform/plat_system.h"
 #include "platform/plat_window.h"
 
 #ifndef SHOOTER_BUILD_DIR
@@ -23,11 +26,14 @@ struct FrameSeen {
   int32_t entered;
   int32_t appActive;
   float delta;
+  uint32_t clock;  // the virtual clock once the frame is over
 };
 
 std::vector<FrameSeen> Frames;
 
-void RecordFrame() { Frames.push_back(FrameSeen{GameState, StateEntered, AppActive, FrameDelta}); }
+void RecordFrame() {
+  Frames.push_back(FrameSeen{GameState, StateEntered, AppActive, FrameDelta, plat::TimeGetTime()});
+}
 
 class ShellTest : public ::testing::Test {
  protected:
@@ -93,7 +99,7 @@ TEST_F(ShellTest, InactiveFullScreenRunsNoFramesAndComesBackWithoutTheStall) {
 TEST_F(ShellTest, StartUpRunsInOrderAndGoesOnAfterAFailedDisplay) {
   std::vector<std::string> events;
   plat::headless::SetEventSink([&events](const std::string& line) { events.push_back(line); });
-  StateChangeHook = [](int32_t, int32_t to) { Frames.push_back(FrameSeen{to, -1, AppActive, 0.0f}); };
+  StateChangeHook = [](int32_t, int32_t to) { Frames.push_back(FrameSeen{to, -1, AppActive, 0.0f, 0}); };
   plat::headless::AddFailure("display");
   Script(2, plat::MsgKeyDown, plat::VkEscape);
   EXPECT_EQ(WinMain(), 0);
@@ -110,12 +116,79 @@ TEST_F(ShellTest, StartUpRunsInOrderAndGoesOnAfterAFailedDisplay) {
   EXPECT_EQ(Frames[2].entered, 0);
 }
 
-TEST_F(ShellTest, SecondCopyCreatesNothing) {
+TEST_F(ShellTest, SecondCopyCreatesNothingAndLeavesSilently) {
   plat::headless::SetOtherInstanceRunning(true);
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(WinMain(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(plat::headless::WindowCreated());
   EXPECT_EQ(plat::headless::RaiseRequests(), 1);
   EXPECT_TRUE(Frames.empty());
+}
+
+TEST_F(ShellTest, NoWindowEndsAtOnceWithTheReasonAndAFailureStatus) {
+  plat::headless::AddFailure("window");
+  ::testing::internal::CaptureStderr();
+  const int status = WinMain();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, ExitNoWindow);
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(err, "shooter: cannot create the window: the failure \"window\" was injected\n");
+  EXPECT_TRUE(Frames.empty());
+  EXPECT_TRUE(plat::headless::Boxes().empty());
+  EXPECT_FALSE(plat::InstanceLockHeld());  // a copy started next is not turned away
+}
+
+// Presenting paces the loop; a frame that shows nothing waits one refresh
+// instead, so the loop never spins and the virtual clock moves the same way.
+TEST_F(ShellTest, EveryFrameTakesOneRefreshWhetherOrNotItPresents) {
+  struct Case {
+    const char* what;
+    const char* failure;
+    int32_t refreshHz;
+    bool presents;
+  };
+  const Case cases[] = {
+      {"title on a display", nullptr, 60, true},
+      {"title without a display", "display", 60, false},
+      {"title without a display at 100 Hz", "display", 100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.failure != nullptr) plat::headless::AddFailure(c.failure);
+    plat::headless::SetRefreshHz(c.refreshHz);
+    plat::headless::SetFrameLimit(7);
+    ASSERT_EQ(WinMain(), 0);
+    ASSERT_EQ(Frames.size(), 7u);
+    EXPECT_EQ(plat::headless::PresentedFrames(), c.presents ? 7 : 0);
+    EXPECT_EQ(plat::headless::VSyncWaits(), c.presents ? 7 : 0);
+    EXPECT_EQ(plat::headless::IdleWaits(), c.presents ? 0 : 7);
+    for (size_t i = 1; i < Frames.size(); ++i) {
+      const uint32_t step = Frames[i].clock - Frames[i - 1].clock;
+      EXPECT_GE(step, 1000u / static_cast<uint32_t>(c.refreshHz)) << i;
+      EXPECT_LE(step, 1000u / static_cast<uint32_t>(c.refreshHz) + 1) << i;
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+// A frame of a state that has no frame function shows nothing either.
+TEST_F(ShellTest, AStateWithoutAFrameFunctionWaitsOneRefreshPerFrame) {
+  AfterFrameHook = [] {
+    RecordFrame();
+    if (Frames.size() == 2) SetGameState(StateEnding + 5);
+  };
+  plat::headless::SetFrameLimit(6);
+  WinMain();
+  ASSERT_EQ(Frames.size(), 6u);
+  EXPECT_EQ(plat::headless::PresentedFrames(), 2);
+  EXPECT_EQ(plat::headless::IdleWaits(), 4);
+  for (size_t i = 2; i < Frames.size(); ++i) {
+    EXPECT_EQ(Frames[i].state, StateEnding + 5);
+    EXPECT_GE(Frames[i].clock - Frames[i - 1].clock, 16u) << i;
+    EXPECT_LE(Frames[i].clock - Frames[i - 1].clock, 17u) << i;
+  }
 }
 
 TEST(ShellKeys, PauseTogglesOnEveryRepeatButNotUnderTheContinuePrompt) {

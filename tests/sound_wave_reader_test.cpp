@@ -52,6 +52,11 @@ std::vector<ReaderCase> Cases() {
   // A chunk in front of "data" that claims more than there is hides "data".
   Bytes skipPastEnd = Riff({Chunk("fmt ", fmtStereo16), Chunk("LIST", Samples(4), 0xFFFFFFFFu),
                             Chunk("data", data)});
+  // The RIFF chunk ends 10 bytes into the samples; the file still holds them all.
+  const size_t wholeBody = Riff({Chunk("fmt ", fmtStereo16), Chunk("data", data)}).size() - 8;
+  Bytes dataPastRiff = Riff({Chunk("fmt ", fmtStereo16), Chunk("data", data)}, wholeBody - 10);
+  // Likewise for "fmt " placed last.
+  Bytes fmtPastRiff = Riff({Chunk("data", data), Chunk("fmt ", fmtStereo16)}, wholeBody - 2);
   // "data" lying behind the RIFF chunk's end is not part of the wave.
   Bytes dataOutsideRiff = Riff({Chunk("fmt ", fmtStereo16)});
   const Bytes tail = Chunk("data", data);
@@ -82,6 +87,8 @@ std::vector<ReaderCase> Cases() {
       {"fmt size past the end", fmtPastEnd, false, 0, 0},
       {"skipped chunk past the end", skipPastEnd, false, 0, 0},
       {"data outside the RIFF chunk", dataOutsideRiff, false, 0, 0},
+      {"data runs past the RIFF end, file holds it", dataPastRiff, false, 0, 0},
+      {"fmt runs past the RIFF end, file holds it", fmtPastRiff, false, 0, 0},
       {"header only", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, false, 0, 0},
       {"shorter than a header", Bytes{'R', 'I', 'F', 'F', 4, 0}, false, 0, 0},
       {"empty file", Bytes{}, false, 0, 0},

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -137,6 +138,7 @@ void OnFrame() {
 }
 
 void OnStateChange(int32_t from, int32_t to) {
+  if (!Trace) return;
   TraceLine("event=state from=" + std::to_string(from) + " to=" + std::to_string(to));
 }
 
@@ -248,6 +250,16 @@ bool LoadScript(const std::string& path) {
   return true;
 }
 
+// mkdir -p: the dump folder and any missing folders above it.
+bool MakeFolder(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (std::filesystem::is_directory(path)) return true;
+  std::fprintf(stderr, "shooter-headless: cannot make the dump folder %s%s%s\n", path.c_str(),
+               error ? ": " : "", error ? error.message().c_str() : "");
+  return false;
+}
+
 int Usage() {
   std::fputs(
       "usage: shooter-headless [--script FILE] [--frames N] [--seed SECONDS] [--refresh HZ]\n"
@@ -285,7 +297,11 @@ int main(int argc, char** argv) {
     } else if (opt == "--assets") {
       plat::headless::SetProgramDir(val);
     } else if (opt == "--fail") {
-      plat::headless::AddFailure(val);
+      if (!plat::headless::AddFailure(val)) {
+        std::fprintf(stderr, "shooter-headless: unknown failure \"%s\" (known: %s)\n", val.c_str(),
+                     plat::headless::KnownFailureNames().c_str());
+        return 2;
+      }
     } else if (opt == "--trace") {
       tracePath = val;
     } else if (opt == "--dump") {
@@ -297,6 +313,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!script.empty() && !LoadScript(script)) return 2;
+  if (!DumpDir.empty() && !MakeFolder(DumpDir)) return 2;
   if (tracePath == "-") {
     Trace = stdout;
   } else if (!tracePath.empty()) {
@@ -307,6 +324,8 @@ int main(int argc, char** argv) {
     }
   }
   if (Trace) plat::headless::SetEventSink(TraceLine);
+  // Nobody reads the in-memory logs here; the trace carries the same events.
+  plat::headless::SetRecording(false);
   AfterFrameHook = OnFrame;
   StateChangeHook = OnStateChange;
   RunDueActions();

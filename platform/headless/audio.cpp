@@ -20,7 +20,8 @@ bool ValidIndex(int32_t slot, int32_t copy) {
 
 void Record(headless::SoundOpKind kind, int32_t slot, int32_t copy) {
   static const char* const Names[] = {"create", "stop", "rewind", "play", "release"};
-  Ops.push_back({headless::FramesRun(), kind, slot, copy});
+  if (headless::Recording()) Ops.push_back({headless::FramesRun(), kind, slot, copy});
+  if (!headless::Tracing()) return;
   headless::Emit(std::string("event=sound op=") + Names[kind] + " slot=" + std::to_string(slot) +
                  " copy=" + std::to_string(copy));
 }

@@ -2,17 +2,17 @@
 // process services, all in memory so tests are deterministic and parallel runs
 // never see each other.
 
-#include <climits>
 #include <cstdio>
 #include <deque>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/common/executable_dir.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_display.h"
 #include "platform/headless/headless_internal.h"
 #include "platform/plat_clock.h"
+#include "platform/plat_display.h"
 #include "platform/plat_system.h"
 #include "platform/plat_window.h"
 
@@ -30,15 +30,20 @@ struct HeadlessState {
   uint64_t perfCounter = 0;  // microseconds, follows the clock
   int64_t calendar = 0;
   std::string programDir;
-  std::deque<plat::Message> posted;
+  // Posted messages, a fixed ring as the SDL backend keeps them: a full
+  // queue drops the newest, and posting never allocates.
+  plat::Message posted[256] = {};
+  int32_t postedHead = 0;
+  int32_t postedCount = 0;
   bool quitPosted = false;
   int32_t quitCode = 0;
   std::deque<ScriptedMessage> script;
   int32_t framesRun = 0;
   bool idlePass = false;  // the last look at the queue found nothing and ran no frame since
   int32_t frameLimit = -1;
-  std::set<std::string> failures;
   std::function<void(const std::string&)> sink;
+  bool recording = true;
+  int32_t idleWaits = 0;
   std::vector<std::string> boxes;
   int32_t beeps = 0;
   bool keyDown[256] = {};
@@ -56,6 +61,7 @@ struct HeadlessState {
 };
 
 HeadlessState S;
+constexpr int32_t PostedCapacity = static_cast<int32_t>(sizeof S.posted / sizeof S.posted[0]);
 
 void UpdateKeyTable(const plat::Message& m) {
   if (m.wparam < 0 || m.wparam > 255) return;
@@ -73,6 +79,7 @@ void Reset() {
   if (detail::ResetDisplayState) detail::ResetDisplayState();
   if (detail::ResetAudioState) detail::ResetAudioState();
   if (detail::ResetMusicState) detail::ResetMusicState();
+  detail::ResetFailures();
 }
 
 void SetClock(uint32_t ms) { S.clock = ms; }
@@ -110,24 +117,16 @@ void ScriptMessage(int32_t frame, const Message& msg) {
 int32_t FramesRun() { return S.framesRun; }
 void SetFrameLimit(int32_t frames) { S.frameLimit = frames; }
 
-void AddFailure(const std::string& what) { S.failures.insert(what); }
-bool HasFailure(const std::string& what) { return S.failures.count(what) != 0; }
-
-int32_t FailureFrame(const std::string& name) {
-  std::string prefix = name + "@";
-  for (const std::string& f : S.failures) {
-    if (f.compare(0, prefix.size(), prefix) != 0) continue;
-    char* end = nullptr;
-    long n = std::strtol(f.c_str() + prefix.size(), &end, 10);
-    if (end && *end == '\0' && n >= 0 && n <= INT32_MAX) return static_cast<int32_t>(n);
-  }
-  return -1;
-}
-
 void SetEventSink(std::function<void(const std::string&)> sink) { S.sink = std::move(sink); }
+bool Tracing() { return static_cast<bool>(S.sink); }
 void Emit(const std::string& line) {
   if (S.sink) S.sink(line);
 }
+
+void SetRecording(bool on) { S.recording = on; }
+bool Recording() { return S.recording; }
+
+int32_t IdleWaits() { return S.idleWaits; }
 
 const std::vector<std::string>& Boxes() { return S.boxes; }
 int32_t Beeps() { return S.beeps; }
@@ -160,10 +159,16 @@ void SleepMs(uint32_t ms) { headless::AdvanceClock(ms); }
 bool CreateMainWindow(const WindowSettings& settings) {
   if (headless::HasFailure("window")) return false;
   S.windowCreated = true;
-  headless::Emit(std::string("event=window title=\"") + settings.title + "\" size=" +
-                 std::to_string(settings.width) + "x" + std::to_string(settings.height) +
-                 (settings.fullscreen ? " fullscreen=1" : " fullscreen=0"));
+  if (headless::Tracing()) {
+    headless::Emit(std::string("event=window title=\"") + settings.title + "\" size=" +
+                   std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+                   (settings.fullscreen ? " fullscreen=1" : " fullscreen=0"));
+  }
   return true;
+}
+
+const char* WindowFailureReason() {
+  return headless::HasFailure("window") ? "the failure \"window\" was injected" : "";
 }
 
 void ShowMainWindow() {
@@ -178,9 +183,10 @@ bool MainWindowExists() { return S.windowCreated; }
 void MinimizeMainWindow() { S.windowMinimized = true; }
 
 bool PeekMessage(Message* out) {
-  if (!S.posted.empty()) {
-    *out = S.posted.front();
-    S.posted.pop_front();
+  if (S.postedCount > 0) {
+    *out = S.posted[S.postedHead];
+    S.postedHead = (S.postedHead + 1) % PostedCapacity;
+    --S.postedCount;
   } else if (S.quitPosted) {
     S.quitPosted = false;
     *out = Message{MsgQuit, S.quitCode, 0, 0};
@@ -199,7 +205,7 @@ bool PeekMessage(Message* out) {
 }
 
 void WaitMessage() {
-  if (!S.posted.empty() || S.quitPosted) return;
+  if (S.postedCount > 0 || S.quitPosted) return;
   if (!S.script.empty()) {
     // No frame runs while waiting, so the next scripted message is due now.
     S.script.front().frame = S.framesRun;
@@ -209,7 +215,11 @@ void WaitMessage() {
   PostQuitMessage(0);
 }
 
-void PostMessage(const Message& msg) { S.posted.push_back(msg); }
+void PostMessage(const Message& msg) {
+  if (S.postedCount == PostedCapacity) return;
+  S.posted[(S.postedHead + S.postedCount) % PostedCapacity] = msg;
+  ++S.postedCount;
+}
 
 void PostQuitMessage(int32_t code) {
   S.quitPosted = true;
@@ -231,7 +241,7 @@ void EnableIme(bool on) { S.imeEnabled = on; }
 
 void MessageBox(const char* title, const char* text) {
   S.boxes.push_back(std::string(title) + "|" + text);
-  headless::Emit(std::string("event=box text=\"") + text + "\"");
+  if (headless::Tracing()) headless::Emit(std::string("event=box text=\"") + text + "\"");
 }
 void MessageBeep() { ++S.beeps; }
 
@@ -250,6 +260,14 @@ int32_t AcquireInstanceLock(const std::string&) {
 }
 void ReleaseInstanceLock() { S.lockHeld = false; }
 bool InstanceLockHeld() { return S.lockHeld; }
+
+// Presents counted by the headless display.
+uint32_t DisplayPresentCount() { return static_cast<uint32_t>(headless::PresentedFrames()); }
+
+void DisplayWaitIdle() {
+  ++S.idleWaits;
+  headless::AdvanceOneRefresh();
+}
 
 void NoteFrameRun() {
   S.idlePass = false;

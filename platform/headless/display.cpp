@@ -121,6 +121,7 @@ void DisplayRestoreMode() { ++State.modeRestores; }
 void DisplayClose() { State.open = false; }
 
 void NoteTextPrinted(int32_t x, int32_t y, const char* utf8) {
+  if (!headless::Tracing()) return;
   headless::Emit("event=text x=" + std::to_string(x) + " y=" + std::to_string(y) + " text=" +
                  Quoted(utf8 == nullptr ? "" : utf8));
 }

@@ -8,5 +8,6 @@ namespace plat::headless::detail {
 __attribute__((weak)) void ResetDisplayState();
 __attribute__((weak)) void ResetAudioState();
 __attribute__((weak)) void ResetMusicState();
+void ResetFailures();
 
 }  // namespace plat::headless::detail

@@ -1,6 +1,7 @@
 // Headless sequencer: follows the commands' state without sound; the end of a
 // sequence comes only when a test or the runner's script delivers it.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/common/mci_command.h"
@@ -8,6 +9,7 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_internal.h"
 #include "platform/plat_music.h"
+#include "platform/plat_system.h"
 #include "platform/plat_window.h"
 
 namespace plat {
@@ -20,8 +22,10 @@ bool NotifyPending = false;
 std::vector<headless::MusicCommand> Commands;
 
 void Record(const char* command, int32_t result) {
+  if (!headless::Recording() && !headless::Tracing()) return;
   const std::string text = command == nullptr ? std::string() : std::string(command);
-  Commands.push_back({headless::FramesRun(), text, result});
+  if (headless::Recording()) Commands.push_back({headless::FramesRun(), text, result});
+  if (!headless::Tracing()) return;
   std::string escaped;
   for (char c : text) {
     if (c == '"' || c == '\\') escaped += '\\';
@@ -31,11 +35,15 @@ void Record(const char* command, int32_t result) {
 }
 
 bool FileReadable(const MciCommand& cmd) {
-  const std::string path(cmd.path, cmd.pathLength);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // The parser keeps a path within MaxPathLength.
+  char path[MaxPathLength + 1];
+  if (cmd.pathLength > MaxPathLength) return false;
+  std::memcpy(path, cmd.path, cmd.pathLength);
+  path[cmd.pathLength] = '\0';
+  std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return false;
   char first[4];
-  const bool ok = std::fread(first, 1, 4, file) == 4 && std::string(first, 4) == "MThd";
+  const bool ok = std::fread(first, 1, 4, file) == 4 && std::memcmp(first, "MThd", 4) == 0;
   std::fclose(file);
   return ok;
 }

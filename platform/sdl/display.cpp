@@ -27,6 +27,7 @@ struct SdlDisplay {
 };
 
 SdlDisplay Display = {};
+uint32_t PresentCount = 0;  // across reopenings, so a frame's before and after compare
 
 int SDLCALL WatchResets(void*, SDL_Event* event) {
   if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
@@ -168,6 +169,7 @@ bool DisplayPresent(const uint32_t* pixels, int32_t width, int32_t height) {
   const uint64_t frequency = SDL_GetPerformanceFrequency();
   const uint64_t before = SDL_GetPerformanceCounter();
   SDL_RenderPresent(Display.renderer);
+  ++PresentCount;
   if (Display.waitedThisFrame) {
     // Judge over several frames whether presenting paces us by itself.
     const uint64_t took = SDL_GetPerformanceCounter() - before;
@@ -177,6 +179,13 @@ bool DisplayPresent(const uint32_t* pixels, int32_t width, int32_t height) {
   }
   Display.waitedThisFrame = false;
   return !Display.lossPending;
+}
+
+uint32_t DisplayPresentCount() { return PresentCount; }
+
+void DisplayWaitIdle() {
+  const int32_t hz = Display.refreshHz > 0 ? Display.refreshHz : 60;
+  SDL_Delay(static_cast<Uint32>((1000 + hz - 1) / hz));
 }
 
 void DisplayRestoreMode() {

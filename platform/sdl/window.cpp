@@ -1,5 +1,8 @@
 // The window, its message queue and the input that feeds it.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
 
 #include "platform/plat_window.h"
 #include "platform/sdl/sdl_internal.h"
@@ -21,6 +24,18 @@ int g_postedCount = 0;
 // An input message that waits behind the cursor message sent ahead of it.
 plat::Message g_pendingInput;
 bool g_hasPendingInput = false;
+
+// Why the window could not be made, for the player.
+char g_failure[512] = "";
+
+// Video drivers that show nothing. SDL falls back on them by itself when no
+// display answers, and the game would run unseen for ever: only an explicit
+// SDL_VIDEODRIVER (as the tests give) may choose them.
+const char* const kInvisibleDrivers[] = {"offscreen", "dummy", "evdev"};
+
+// Also printed by scripts/setup.sh before it builds.
+constexpr const char* kNoDisplayAdvice =
+    "Run the game in a graphical session, or set DISPLAY (for example DISPLAY=:0).";
 
 bool g_quitPending = false;
 int32_t g_quitCode = 0;
@@ -209,6 +224,52 @@ void PollSideChannels() {
 
 bool VideoReady() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
+bool EnvSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// True when `name` is one entry of SDL_VIDEODRIVER's comma-separated list
+// (SDL compares the names without regard to case).
+bool DriverAskedFor(const char* name) {
+  const char* list = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (list == nullptr) return false;
+  const size_t length = std::strlen(name);
+  for (const char* entry = list; *entry != '\0';) {
+    const char* end = std::strchr(entry, ',');
+    const size_t entryLength = end != nullptr ? static_cast<size_t>(end - entry) : std::strlen(entry);
+    if (entryLength == length && strncasecmp(entry, name, length) == 0) return true;
+    if (end == nullptr) break;
+    entry = end + 1;
+  }
+  return false;
+}
+
+// Starts SDL's video on a display that shows the window; false with the
+// reason stored otherwise.
+bool StartVideo() {
+  const bool noDisplay = !EnvSet("SDL_VIDEODRIVER") && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (noDisplay) {
+      std::snprintf(g_failure, sizeof g_failure, "no display found (SDL: %s). %s", SDL_GetError(),
+                    kNoDisplayAdvice);
+    } else {
+      std::snprintf(g_failure, sizeof g_failure, "the video system did not start (SDL: %s)", SDL_GetError());
+    }
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  for (const char* invisible : kInvisibleDrivers) {
+    if (driver == nullptr || strcasecmp(driver, invisible) != 0 || DriverAskedFor(invisible)) continue;
+    std::snprintf(g_failure, sizeof g_failure,
+                  "no display found (SDL offered only its \"%s\" video driver, which shows nothing). %s",
+                  invisible, kNoDisplayAdvice);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 SDL_Window* SdlMainWindow() { return g_window; }
@@ -217,15 +278,17 @@ namespace plat {
 
 bool CreateMainWindow(const WindowSettings& settings) {
   if (g_window) return true;
-  if (settings.width <= 0 || settings.height <= 0) return false;
+  g_failure[0] = '\0';
+  if (settings.width <= 0 || settings.height <= 0) {
+    std::snprintf(g_failure, sizeof g_failure, "the picture size %dx%d is empty", settings.width,
+                  settings.height);
+    return false;
+  }
   // Win32 never reports the cursor outside the client area, and the close box
   // goes through the program's own close handling.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
-    return false;
-  }
+  if (!StartVideo()) return false;
   Uint32 flags = SDL_WINDOW_HIDDEN;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = settings.width, h = settings.height;
   SDL_Rect desktop;
@@ -242,7 +305,7 @@ bool CreateMainWindow(const WindowSettings& settings) {
   }
   g_window = SDL_CreateWindow(settings.title ? settings.title : "", x, y, w, h, flags);
   if (!g_window) {
-    std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+    std::snprintf(g_failure, sizeof g_failure, "SDL: %s", SDL_GetError());
     return false;
   }
   g_fullscreen = settings.fullscreen;
@@ -250,6 +313,8 @@ bool CreateMainWindow(const WindowSettings& settings) {
   g_height = settings.height;
   return true;
 }
+
+const char* WindowFailureReason() { return g_failure; }
 
 void ShowMainWindow() {
   if (!g_window) return;
