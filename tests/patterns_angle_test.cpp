@@ -18,6 +18,7 @@
 #include "game/tables_ship.h"
 #include "layout/layout.h"
 #include "patterns/fans.h"
+#include "patterns/pool_core.h"
 #include "patterns/pool_pass.h"
 #include "patterns/pool_table.h"
 #include "patterns/spreads.h"
@@ -72,6 +73,7 @@ class AnglePools : public ::testing::Test {
   void SetUp() override {
     GameSrand(7);
     ResetStagePools();
+    ResetUnitPools();
     for (int32_t& counter : SweepStepCounters) counter = 0;
     Stage1Boss = BossRecord{};
     Stage1Boss.x = FieldX(110.0f);  // its muzzle axis x + 210 on the field's centre
@@ -151,6 +153,94 @@ TEST_F(AnglePools, RingsFirstBulletFliesAtTheAimPointTheRestFollowClockwise) {
       EXPECT_NEAR(Rec(PoolStage2Ring01, 12 + k).angle, Rec(PoolStage2Ring01, k).angle + 2 * Pi, 1e-5) << k;
     }
   }
+}
+
+// ---- Entry points ---------------------------------------------------------------
+
+TEST_F(AnglePools, EveryEntryPointArmsItsOwnPoolOnly) {
+  struct Call {
+    void (*run)();
+    int32_t pool;
+    int32_t calls;  // enough to reach the first volley
+  };
+  const Call calls[] = {
+      {SpawnStage1Fan02, PoolStage1Fan02, 1},      {SpawnStage1Fan03, PoolStage1Fan03, 1},
+      {SpawnStage1Fan04, PoolStage1Fan04, 1},      {SpawnStage1Fan05, PoolStage1Fan05, 1},
+      {SpawnStage1Fan06, PoolStage1Fan06, 1},      {SpawnStage1Fan07, PoolStage1Fan07, 1},
+      {SpawnStage1Fan08, PoolStage1Fan08, 1},      {SpawnStage1Fan10, PoolStage1Fan10, 1},
+      {SpawnStage2Fan01, PoolStage2Fan01, 1},      {SpawnStage2Fan02, PoolStage2Fan02, 1},
+      {SpawnStage2Fan03, PoolStage2Fan03, 1},      {SpawnStage2Fan04, PoolStage2Fan04, 1},
+      {SpawnStage2Fan05, PoolStage2Fan05, 1},      {SpawnStage2Fan06, PoolStage2Fan06, 1},
+      {SpawnStage2Fan07, PoolStage2Fan07, 1},      {SpawnStage2Fan08, PoolStage2Fan08, 1},
+      {SpawnStage2Fan09, PoolStage2Fan09, 1},      {SpawnStage2Fan10, PoolStage2Fan10, 1},
+      {SpawnStage2Fan11, PoolStage2Fan11, 1},      {SpawnStage2Fan12, PoolStage2Fan12, 1},
+      {FireStage1Spread01, PoolStage1Spread01, 40}, {FireStage1Spread02, PoolStage1Spread02, 40},
+      {FireStage1Spread03, PoolStage1Spread03, 40}, {FireStage1Spread04, PoolStage1Spread04, 40},
+      {FireStage2Spread01, PoolStage2Spread01, 40}, {FireStage2Spread02, PoolStage2Spread02, 40},
+      {FireStage2Spread03, PoolStage2Spread03, 40}, {FireStage2Spread04, PoolStage2Spread04, 40},
+      {FireStage2Spread05, PoolStage2Spread05, 40}, {FireStage2Spread06, PoolStage2Spread06, 40},
+      {FireStage2Spread07, PoolStage2Spread07, 40}, {FireStage2Ring01, PoolStage2Ring01, 40},
+      {FireStage2Ring02, PoolStage2Ring02, 40},    {FireStage1Sweep01, PoolStage1Sweep01, 40},
+      {FireStage1Sweep02, PoolStage1Sweep02, 40},  {FireStage1Sweep03, PoolStage1Sweep03, 40},
+      {FireStage1Sweep04, PoolStage1Sweep04, 40},  {FireStage1Sweep05, PoolStage1Sweep05, 40},
+      {FireStage1Sweep06, PoolStage1Sweep06, 40},
+  };
+  for (const Call& c : calls) {
+    SCOPED_TRACE(PoolTable[c.pool].name);
+    ResetStagePools();
+    for (int32_t call = 0; call < c.calls; call++) c.run();
+    EXPECT_FALSE(ActiveRecords(c.pool).empty());
+    EXPECT_EQ(CountActiveEnemyBullets(), static_cast<int32_t>(ActiveRecords(c.pool).size()));
+  }
+
+  // The launchers, each told to arm record 2.
+  const Call arms[] = {
+      {[] { ArmStage1Spread01(2, 0); }, PoolStage1Spread01, 1},
+      {[] { ArmStage1Spread02(2, 0); }, PoolStage1Spread02, 1},
+      {[] { ArmStage1Spread03(2, 0); }, PoolStage1Spread03, 1},
+      {[] { ArmStage1Spread04(2, 0); }, PoolStage1Spread04, 1},
+      {[] { ArmStage2Spread01(2, 0); }, PoolStage2Spread01, 1},
+      {[] { ArmStage2Spread02(2, 0); }, PoolStage2Spread02, 1},
+      {[] { ArmStage2Spread03(2, 0); }, PoolStage2Spread03, 1},
+      {[] { ArmStage2Spread04(2, 0); }, PoolStage2Spread04, 1},
+      {[] { ArmStage2Spread05(2, 0); }, PoolStage2Spread05, 1},
+      {[] { ArmStage2Spread06(2, 0); }, PoolStage2Spread06, 1},
+      {[] { ArmStage2Spread07(2, 0); }, PoolStage2Spread07, 1},
+      {[] { ArmStage2Ring01(2); }, PoolStage2Ring01, 1},
+      {[] { ArmStage2Ring02(2); }, PoolStage2Ring02, 1},
+      {[] { ArmStage1Sweep01(2, 2); }, PoolStage1Sweep01, 1},
+      {[] { ArmStage1Sweep02(2, 2); }, PoolStage1Sweep02, 1},
+      {[] { ArmStage1Sweep03(2, 2); }, PoolStage1Sweep03, 1},
+      {[] { ArmStage1Sweep04(2, 2); }, PoolStage1Sweep04, 1},
+      {[] { ArmStage1Sweep05(2, 2); }, PoolStage1Sweep05, 1},
+      {[] { ArmStage1Sweep06(2, 2); }, PoolStage1Sweep06, 1},
+  };
+  for (const Call& c : arms) {
+    SCOPED_TRACE(PoolTable[c.pool].name);
+    ResetStagePools();
+    c.run();
+    EXPECT_EQ(ActiveRecords(c.pool), std::vector<int32_t>{2});
+    EXPECT_EQ(CountActiveEnemyBullets(), 1);
+  }
+}
+
+TEST_F(AnglePools, ArmingOutsideThePoolChangesNothing) {
+  ArmStage1Spread01(-1, 0);
+  ArmStage1Spread01(28, 21);
+  ArmStage2Ring01(72);
+  ArmStage1Sweep01(35, 35);
+  ArmStage1Sweep01(-5, 3);
+  ArmAimedSpread(PoolStage2Ring01, 0, 0);  // a ring is not armed as a spread
+  ArmAimedRing(PoolStage1Spread01, 0);
+  ArmRadialSweep(PoolStage1Fan02, 0, 0);
+  SpawnAimedFan(PoolStage1Sweep01);
+  RunSpreadSchedule(PoolCount);
+  RunSweepSchedule(-1);
+  MoveSpreadPool(PoolCount);
+  MoveParkingAnglePool(PoolStage2Group01, Bullet20, 1.0f);
+  ArmStage1Spread01(3, INT32_MIN);  // a term far off the group still arms record 3 only
+  EXPECT_EQ(CountActiveEnemyBullets(), 1);
+  EXPECT_EQ(Rec(PoolStage1Spread01, 3).active, 1);
 }
 
 // ---- Fans: arming and the first-record rule -----------------------------------
