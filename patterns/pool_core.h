@@ -2,12 +2,23 @@
 // rule's pieces, the straight angle step, the hit test against the ship and the
 // drawing of a still picture or an animated sheet.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "game/sprite_handles.h"
 #include "game/tables_park.h"
 
 constexpr float PiF = 3.1415927f;
+constexpr float HalfPiF = 1.5707964f;  // the aim rule's angle when dx is 0
+
+// A family's row for the pool (rows carry a `pool` id); null when it has none.
+template <typename Row, size_t N>
+inline const Row* FindPoolRow(const Row (&rows)[N], int32_t pool) {
+  for (const Row& row : rows) {
+    if (row.pool == pool) return &row;
+  }
+  return nullptr;
+}
 
 // Truncates toward zero, saturating: a record that drifted far away still
 // lands off screen instead of overflowing.
