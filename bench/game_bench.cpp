@@ -121,6 +121,8 @@ int main(int argc, char** argv) {
   if (!assets.empty()) plat::headless::SetProgramDir(assets);
   plat::headless::SetCalendarTime(seed);
   plat::headless::SetFrameLimit(frames);
+  // The backend's logs of sounds and music commands are for tests only.
+  plat::headless::SetRecording(false);
 
   // O (no death), Enter; then C and N held and the ship swept across the field
   // every two seconds until ESC ends the run after the return to the title.
@@ -144,6 +146,8 @@ int main(int argc, char** argv) {
                                     plat::Message{plat::MsgKeyDown, 27, 0, 0});
     }
   };
+  // The measurements' own storage is made before the run, so it counts nothing.
+  for (StateFrames& f : Frames) f.ms.reserve(static_cast<size_t>(frames));
   LastMark = ThreadSeconds();
   const int status = WinMain();
 
