@@ -167,19 +167,11 @@ static void ArmGroup(int32_t pool, int32_t record, int32_t groupBase) {
 static void RunFireSchedule(int32_t pool) {
   const GroupRow* row = GroupRowOf(pool);
   if (row == nullptr) return;
-  FallingBullet* records = FallingPool(pool);
-  const int32_t count = PoolTable[pool].count;
-  for (int32_t r = 0; r < count; r++) {
-    records[r].timer += 1;
-    if (records[r].timer >= row->period) records[r].timer = 0;
-  }
-  const int32_t n = row->motion.groupSize;
-  for (int32_t k = 0; k < row->armedGroups && k < MaxGroupsPerPool; k++) {
-    const int32_t g = k * n;
-    for (int32_t r = g; r < g + n; r++) {
-      if (records[r].timer == row->thresholds[k] && IsGroupMember(*row, r, g)) ArmBossGroup(*row, r, g);
-    }
-  }
+  const int32_t groups = row->armedGroups < MaxGroupsPerPool ? row->armedGroups : MaxGroupsPerPool;
+  RunTimerSchedule(FallingPool(pool), PoolTable[pool].count, row->period, row->motion.groupSize,
+                   row->thresholds, groups, [row](int32_t r, int32_t g) {
+                     if (IsGroupMember(*row, r, g)) ArmBossGroup(*row, r, g);
+                   });
 }
 
 void MoveGroupPool(int32_t pool) {

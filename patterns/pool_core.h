@@ -56,6 +56,24 @@ struct PoolPicture {
 };
 void DrawPoolRecord(const PoolPicture& picture, float x, float y, int32_t& frame);
 
+// The fire schedule of the group, spread and ring pools: every record of a pool
+// keeps the same timer. A call steps them all, wrapping at the period (written
+// so a timer at its limit cannot overflow), then offers each record of group k,
+// lowest first, to launch(record, groupBase) when its timer meets threshold k.
+template <typename Record, typename Launch>
+inline void RunTimerSchedule(Record* records, int32_t count, int32_t period, int32_t groupSize,
+                             const int32_t* thresholds, int32_t groups, Launch launch) {
+  for (int32_t r = 0; r < count; r++) {
+    records[r].timer = records[r].timer >= period - 1 ? 0 : records[r].timer + 1;
+  }
+  for (int32_t k = 0; k < groups; k++) {
+    const int32_t base = k * groupSize;
+    for (int32_t r = base; r < base + groupSize && r < count; r++) {
+      if (records[r].timer == thresholds[k]) launch(r, base);
+    }
+  }
+}
+
 // Idle: zeroed and waiting at the park position.
 template <typename Record>
 inline void ParkRecord(Record& r) {

@@ -131,25 +131,15 @@ void ArmAimedRing(int32_t pool, int32_t i) {
 void RunSpreadSchedule(int32_t pool) {
   const SpreadRow* row = FindPoolRow(SpreadRows, pool);
   if (row == nullptr) return;
-  AngleBullet* records = AnglePool(pool);
-  const int32_t count = PoolTable[pool].count;
-  // Written so a timer at its limit cannot overflow: same as += 1, then 0
-  // once it reaches the period.
-  for (int32_t i = 0; i < count; i++) {
-    records[i].timer = records[i].timer >= row->period - 1 ? 0 : records[i].timer + 1;
-  }
   const bool ring = PoolTable[pool].kind == KindRing;
-  for (int32_t g = 0; g < row->groupCount; g++) {
-    const int32_t b = g * row->groupSize;
-    for (int32_t i = b; i < b + row->groupSize && i < count; i++) {
-      if (records[i].timer != row->thresholds[g]) continue;
-      if (ring) {
-        ArmAimedRing(pool, i);
-      } else {
-        ArmAimedSpread(pool, i, b);
-      }
-    }
-  }
+  RunTimerSchedule(AnglePool(pool), PoolTable[pool].count, row->period, row->groupSize,
+                   row->thresholds, row->groupCount, [pool, ring](int32_t i, int32_t b) {
+                     if (ring) {
+                       ArmAimedRing(pool, i);
+                     } else {
+                       ArmAimedSpread(pool, i, b);
+                     }
+                   });
 }
 
 void MoveSpreadPool(int32_t pool) {

@@ -54,7 +54,7 @@ AngleBullet* VolleyOf(int32_t unit) { return AnglePool(PoolUnitVolley) + unit * 
 float AimFrom(float x, float y) {
   const float dx = Ship.x + AimInset - x;
   const float dy = Ship.y + AimInset - y;
-  float angle = dx == 0.0f ? PiF / 2.0f : AimAtan(dy, dx);
+  float angle = dx == 0.0f ? HalfPiF : AimAtan(dy, dx);
   if (AimTurnsBack(dx, dy)) angle = angle + PiF;
   return angle;
 }

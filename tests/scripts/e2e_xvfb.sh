@@ -10,8 +10,8 @@ programs="${E2E_PROGRAMS:-shooter-360x480 shooter}"
 
 for tool in xvfb-run xdotool; do
   if ! command -v "$tool" > /dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit 0
+    echo "FAIL: $tool is not installed (scripts/setup.sh test installs it)"
+    exit 1
   fi
 done
 

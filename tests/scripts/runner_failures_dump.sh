@@ -6,13 +6,7 @@
 set -u
 build=$1
 runner="$build/shooter-headless"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
-check() {  # description, condition...
-  local what=$1; shift
-  if "$@"; then echo "PASS $what"; else echo "FAIL $what"; fail=1; fi
-}
+source "$(dirname "$0")/check.bash"
 
 "$runner" --fail window --frames 5 --trace "$tmp/w.txt" 2>"$tmp/w.err"
 status=$?

@@ -7,13 +7,7 @@
 set -u
 build=$1
 runner="$build/shooter-headless-counting"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
-check() {  # description, condition...
-  local what=$1; shift
-  if "$@"; then echo "PASS $what"; else echo "FAIL $what"; fail=1; fi
-}
+source "$(dirname "$0")/check.bash"
 
 cat >"$tmp/run.txt" <<'SCRIPT'
 5 key-down ENTER

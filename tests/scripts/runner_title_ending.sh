@@ -5,13 +5,7 @@
 # scenes on the clock and returning to the title, then ESC.
 set -u
 build=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
-check() {  # description, condition...
-  local what=$1; shift
-  if "$@"; then echo "PASS $what"; else echo "FAIL $what"; fail=1; fi
-}
+source "$(dirname "$0")/check.bash"
 
 cat >"$tmp/run.txt" <<'SCRIPT'
 5 key-down ENTER

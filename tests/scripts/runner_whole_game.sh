@@ -9,13 +9,7 @@
 #   ending:  clock 1101 at 18 a second: 61.2 s
 set -u
 build=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
-check() {  # description, condition...
-  local what=$1; shift
-  if "$@"; then echo "PASS $what"; else echo "FAIL $what"; fail=1; fi
-}
+source "$(dirname "$0")/check.bash"
 
 cat >"$tmp/run.txt" <<'SCRIPT'
 5 key-down O
