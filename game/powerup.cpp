@@ -68,8 +68,7 @@ bool IsStrikeFrame(int32_t c) {
   return false;
 }
 
-int32_t StrikeUnits() {
-  int32_t hits = 0;
+void StrikeUnits() {
   for (const BeamSegmentRecord& s : BeamSegments) {
     const int32_t px = s.x + StrikeX;
     const int32_t py = s.y + StrikeY;
@@ -80,11 +79,9 @@ int32_t StrikeUnits() {
       if (ux <= px && px <= ux + UnitBox && uy <= py && py <= uy + UnitBox) {
         MarkUnitHit(j);
         AddScore(BeamStrikePoints);
-        hits += 1;
       }
     }
   }
-  return hits;
 }
 
 }  // namespace
@@ -115,8 +112,8 @@ void SpawnPowerUp() {
   PowerUpItem.collected = 0;
 }
 
-int32_t RunBeam() {
-  if (PoweredShotsFlag != 1) return 0;
+void DrawBeam() {
+  if (PoweredShotsFlag != 1) return;
   const int32_t sx = ScreenInt(Ship.x);
   const int32_t sy = ScreenInt(Ship.y);
   zoDraw::DrawObject(sx, sy - PanelAbove, SprRpanel3r, 0, 0, PanelWidth, PanelHeight);
@@ -142,7 +139,5 @@ int32_t RunBeam() {
     c = 0;
     BeamCycle = 0;
   }
-  return IsStrikeFrame(c) ? StrikeUnits() : 0;
+  if (IsStrikeFrame(c)) StrikeUnits();
 }
-
-void DrawBeam() { RunBeam(); }

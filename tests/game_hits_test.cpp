@@ -13,6 +13,7 @@
 #include "game/resets.h"
 #include "game/sprite_handles.h"
 #include "game/tables_bosses.h"
+#include "game/tables_debris.h"
 #include "game/tables_park.h"
 #include "game/tables_powerup.h"
 #include "game/tables_ship.h"
@@ -322,6 +323,9 @@ TEST_F(GameHits, MissileInsideTheBossScoresAndWearsItDownEveryFrame) {
     EXPECT_EQ(Missiles[Rec].active, 1);
     EXPECT_EQ(Missiles[Rec].x, bx + 200);
     EXPECT_EQ(Missiles[Rec].y, 150);
+    // The hit throws debris from the missile's own row.
+    EXPECT_EQ(Stage1HitDebris[Rec][0].active, 1);
+    EXPECT_EQ(Stage1HitDebris[Rec][0].x, static_cast<float>(bx + 200 + 23));
   }
 }
 

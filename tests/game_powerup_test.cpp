@@ -140,6 +140,13 @@ TEST_F(GamePowerUp, CollectedItemPowersTheShipOnItsNextUpdate) {
 
 class GameBeam : public GamePowerUp {
  protected:
+  // One beam frame; the strikes it made, read from the score (500 each).
+  static int BeamFrame() {
+    const int32_t before = Score;
+    DrawBeam();
+    return (Score - before) / 500;
+  }
+
   void SetUp() override {
     GamePowerUp::SetUp();
     for (int k = 0; k < 16; k++) {
@@ -197,7 +204,7 @@ TEST_F(GameBeam, CycleDrawsEachColumnInTurnAndStrikesFourTimes) {
     const int c = (frame - 1) % 81 + 1;
     SCOPED_TRACE("c " + std::to_string(c));
     zoDraw::ClearBackBuffer();
-    const int hits = RunBeam();
+    const int hits = BeamFrame();
     totalHits += hits;
     EXPECT_EQ(BeamCycle, c == 81 ? 0 : c);
     const bool strike = c == 15 || c == 16 || c == 55 || c == 56;
@@ -264,13 +271,13 @@ TEST_F(GameBeam, StrikesOnlyAUnitWhoseBoxHoldsAColumnsPoint) {
     const float py = c.shipY - 166;
     PlaceUnitsAt({{px + c.x, py + c.y}});
     BeamCycle = 14;
-    EXPECT_EQ(RunBeam(), c.hits);
+    EXPECT_EQ(BeamFrame(), c.hits);
   }
   const float py = Ship.y - 166;
   // Every unit on a point is struck by all sixteen records of the column.
   PlaceUnitsAt({{px - 40, py - 40}, {px - 30, py - 20}, {px + 80, py - 40}});
   BeamCycle = 54;
-  EXPECT_EQ(RunBeam(), 48);
+  EXPECT_EQ(BeamFrame(), 48);
 }
 
 TEST_F(GameBeam, StaysParkedUntilAPoweredMainShotSetsTheFollowFlags) {
@@ -279,7 +286,7 @@ TEST_F(GameBeam, StaysParkedUntilAPoweredMainShotSetsTheFollowFlags) {
   int hits = 0;
   for (int frame = 1; frame <= 81; frame++) {
     zoDraw::ClearBackBuffer();
-    hits += RunBeam();
+    hits += BeamFrame();
     EXPECT_EQ(PixelAt(sx - 30, sy - 30), 0u) << frame;
     EXPECT_EQ(PixelAt(sx + 90, sy - 30), 0u) << frame;
     EXPECT_TRUE(Near(PixelAt(sx, sy - 160), PanelColor)) << frame;
@@ -293,7 +300,7 @@ TEST_F(GameBeam, StaysParkedUntilAPoweredMainShotSetsTheFollowFlags) {
 
   FollowShip();
   BeamCycle = 14;
-  EXPECT_EQ(RunBeam(), 16);
+  EXPECT_EQ(BeamFrame(), 16);
 }
 
 TEST_F(GameBeam, CycleStandsStillWhileUnpowered) {
@@ -301,7 +308,7 @@ TEST_F(GameBeam, CycleStandsStillWhileUnpowered) {
   BeamCycle = 37;
   PoweredShotsFlag = FastShotsFlag = 0;
   zoDraw::ClearBackBuffer();
-  EXPECT_EQ(RunBeam(), 0);
+  EXPECT_EQ(BeamFrame(), 0);
   DrawBeam();
   EXPECT_EQ(BeamCycle, 37);
   EXPECT_TRUE(picture_probe::BlankScreen());

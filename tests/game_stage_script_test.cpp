@@ -13,7 +13,11 @@
 #include "game/shell.h"
 #include "game/stage_script.h"
 #include "game/states.h"
+#include "game/tables_powerup.h"
 #include "game/tables_ship.h"
+#include "game/tables_units.h"
+#include "layout/layout.h"
+#include "platform/plat_window.h"
 #include "patterns/groups.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
@@ -267,6 +271,84 @@ TEST_F(StageFrames, PlayEndsOnlyOnceWaitOneIsOver) {
   CheckPlayEnd();
   EXPECT_EQ(GameState, StateTitle);
   EXPECT_EQ(PreviousState, 0);
+}
+
+TEST_F(StageFrames, UnitSpawnWindowsExcludeTheirBoundsPowerUpWindowsIncludeThem) {
+  const struct {
+    const StageScript* stage;
+    float clock;
+    int32_t slot;
+    bool spawned;
+    float entryY;
+  } units[] = {
+      {&Stage1Script, 120.0f, 9, false, 0.0f},   {&Stage1Script, 120.5f, 9, true, -80.0f},
+      {&Stage1Script, 699.5f, 10, true, -80.0f}, {&Stage1Script, 700.0f, 10, false, 0.0f},
+      {&Stage1Script, 250.0f, 0, false, 0.0f},   {&Stage1Script, 1200.5f, 9, true, -80.0f},
+      {&Stage2Script, 80.0f, 5, false, 0.0f},    {&Stage2Script, 80.5f, 5, true, -80.0f},
+      {&Stage2Script, 180.5f, 15, true, -300.0f}, {&Stage2Script, 340.5f, 20, true, -440.0f},
+      {&Stage2Script, 400.0f, 0, false, 0.0f},
+  };
+  for (const auto& c : units) {
+    SCOPED_TRACE(std::to_string(c.clock) + " slot " + std::to_string(c.slot));
+    ResetPlayerTables();
+    StageClock = c.clock;
+    RunUnitSpawns(*c.stage);
+    EXPECT_EQ(FormationUnit[c.slot].active, c.spawned ? 1 : 0);
+    if (c.spawned) {
+      EXPECT_EQ(FormationUnit[c.slot].y, c.entryY);
+    }
+  }
+
+  const struct {
+    const StageScript* stage;
+    float clock;
+    bool spawned;
+  } items[] = {
+      {&Stage1Script, 499.5f, false}, {&Stage1Script, 500.0f, true}, {&Stage1Script, 550.0f, true},
+      {&Stage1Script, 550.5f, false}, {&Stage1Script, 1000.0f, true}, {&Stage2Script, 300.0f, true},
+      {&Stage2Script, 1050.0f, true}, {&Stage2Script, 1050.5f, false},
+  };
+  FrameDelta = 0.0f;
+  for (const auto& c : items) {
+    SCOPED_TRACE(c.clock);
+    ResetPlayerTables();
+    StageClock = c.clock;
+    RunPowerUp(*c.stage);
+    EXPECT_EQ(PowerUpItem.active, c.spawned ? 1 : 0);
+  }
+}
+
+// The arrow key held through stage frames: one key-down message, taken as the
+// main loop takes it.
+void HoldRight() {
+  plat::PostMessage(plat::Message{plat::MsgKeyDown, 39, 0, 0});
+  plat::Message m;
+  ASSERT_TRUE(plat::PeekMessage(&m));
+  MainWindowProc(m);
+}
+
+TEST_F(StageFrames, Stage1ShipIsFrozenUntilClock150Stage2ShipFromTheStart) {
+  HoldRight();
+  const float startX = Ship.x;
+  SetGameState(StateStage1);
+  PreviousState = StateStage1;
+  StateEntered = 0;
+  FrameDelta = 0.25f;  // 5 clock units a frame
+  for (int32_t frame = 0; frame < 29; frame++) RunStage1();
+  EXPECT_EQ(StageClock, 145.0f);
+  EXPECT_EQ(Ship.x, startX);
+  RunStage1();  // clock 150: MoveShip reads the key (pressed), the next frame moves
+  RunStage1();
+  EXPECT_GT(Ship.x, startX);
+
+  ResetPlayerTables();
+  ResetEnemyTables();
+  const float x = Ship.x;
+  SetGameState(StateStage2);
+  PreviousState = StateStage2;
+  RunStage2();
+  RunStage2();
+  EXPECT_GT(Ship.x, x);
 }
 
 }  // namespace
