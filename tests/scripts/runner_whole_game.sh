@@ -65,4 +65,8 @@ s1=$(length 2); s2=$(length 3); end=$(length 4)
 check "stage 1 lasts about 503.5 s (${s1:-?} s)" within "${s1:-x}" 503.5 0.1
 check "stage 2 lasts about 614.6 s (${s2:-?} s)" within "${s2:-x}" 614.611 0.1
 check "the ending lasts about 61.2 s (${end:-?} s)" within "${end:-x}" 61.167 0.034
+
+units=$(awk '/^frame=/ && / state=2 / { for (i = 1; i <= NF; i++) { split($i, kv, "=");
+  if (kv[1] == "units" && kv[2] + 0 > m) m = kv[2] + 0 } } END { print m + 0 }' "$t")
+check "stage 1 shows several formation units at once (up to $units)" [ "$units" -ge 3 ]
 exit $fail
