@@ -45,6 +45,7 @@ int32_t Quit();
 
 // Earlier revision's 60-per-second frame limiter.
 int32_t SetFrameRate(int64_t fps);
+// 1 when a frame is due; otherwise sleeps until one is and returns 0.
 int32_t FrameDue();
 void InitTiming();
 void EndTiming();

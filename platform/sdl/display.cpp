@@ -3,6 +3,7 @@
 // letterboxed at a whole scaling factor.
 #include <SDL.h>
 
+#include "platform/plat_clock.h"
 #include "platform/plat_display.h"
 #include "platform/plat_text.h"
 #include "platform/sdl/sdl_internal.h"
@@ -144,12 +145,7 @@ void DisplayWaitVerticalBlank() {
     return;
   }
   if (Display.nextBlank == 0 || now >= Display.nextBlank + period) Display.nextBlank = now;
-  while (now < Display.nextBlank) {
-    const uint64_t left = Display.nextBlank - now;
-    const uint64_t ms = left * 1000 / frequency;
-    if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
-    now = SDL_GetPerformanceCounter();
-  }
+  SleepUntilCounter(Display.nextBlank);
   Display.nextBlank += period;
 }
 
