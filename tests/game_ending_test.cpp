@@ -117,6 +117,7 @@ TEST(GameCredits, EveryLineFitsThePlayFieldOfTheNarrowLayouts) {
       EXPECT_LE(mask.width, Room) << text;
     }
   }
+  plat::CloseFonts();
   EXPECT_STREQ(RevisionCreditLine(0, 3), CreditLine(3));
   EXPECT_EQ(std::string(RevisionCreditLine(1, 0)).rfind("2011 ", 0), 0u);
 }
