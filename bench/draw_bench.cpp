@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/zoDraw.h"
+#include "engine/keyed_copy.h"
 #include "engine/zoSound.h"
 #include "engine/zoSystem.h"
 #include "layout/layout.h"
@@ -135,6 +136,33 @@ void BM_KeyedBlitsOnly(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * DrawnPixels);
 }
 BENCHMARK(BM_KeyedBlitsOnly);
+
+// The scene's keyed rows through each form of the keyed copy directly: the
+// one the processor gets (AVX2 where it has it) and the SSE2 one for the rest.
+void KeyedRows(benchmark::State& state, bool avx2) {
+  std::vector<uint32_t> back(W * H), layer(FieldWidth * H), sprite(SpriteSize * SpriteSize);
+  // The scene's ring pattern: black around and inside, colour between.
+  for (size_t i = 0; i < layer.size(); ++i) layer[i] = (i / 7) % 3 == 0 ? 0u : 0x3070B0u;
+  for (size_t i = 0; i < sprite.size(); ++i) sprite[i] = (i / 5) % 3 == 0 ? 0u : 0x3070B0u;
+  Scene scene;
+  if (avx2 && !zoDraw::ProcessorHasAvx2()) {
+    state.SkipWithError("no AVX2 on this processor");
+    return;
+  }
+  const auto copy = avx2 ? zoDraw::KeyedCopyAvx2 : zoDraw::KeyedCopySse2;
+  for (auto _ : state) {
+    for (int32_t i = 0; i < Layers; ++i) copy(&back[FieldLeft], W, layer.data(), FieldWidth, FieldWidth, H, 0);
+    for (int32_t i = 0; i < Sprites; ++i)
+      copy(&back[scene.y[i] * W + scene.x[i]], W, sprite.data(), SpriteSize, SpriteSize, SpriteSize, 0);
+    benchmark::DoNotOptimize(back.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * DrawnPixels);
+}
+void BM_KeyedRowsAvx2(benchmark::State& state) { KeyedRows(state, true); }
+void BM_KeyedRowsSse2(benchmark::State& state) { KeyedRows(state, false); }
+BENCHMARK(BM_KeyedRowsAvx2);
+BENCHMARK(BM_KeyedRowsSse2);
 
 void BM_MemcpyRowsOnly(benchmark::State& state) {
   std::vector<uint32_t> back(W * H), layer(FieldWidth * H, 0x123456), sprite(SpriteSize * SpriteSize, 7);

@@ -58,7 +58,7 @@ void CaptureToObject(int32_t slot, int32_t left, int32_t top, int32_t right, int
 void SetVSync(int32_t on);
 void Present();
 // Captures the back buffer into object 1 and starts an uncovering JitterRows
-// transition of the given length.
+// transition of the given length; does nothing while no display is up.
 void StartTransition(int32_t length);
 
 // Credit text.

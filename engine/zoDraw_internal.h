@@ -40,8 +40,9 @@ void ClearSlot(SpriteObject* slot);
 // surface lost until RestoreObjects.
 void PollSurfaceLoss();
 
-// Zeroes the font description (the start-up's last step).
-void ResetTextDescription();
+// Zeroes the font description and opens the fonts (the start-up's last
+// step), so the first line printed in play does not wait for them.
+void MakeTextDescription();
 
 // 5-6-5 quantising of a 0x00RRGGBB colour, each channel widened back by
 // repeating its top bits.

@@ -29,6 +29,9 @@ void DrawJitterRows(int32_t step, int32_t length) {
 void SetVSync(int32_t on) { VSyncFlag = on; }
 
 void StartTransition(int32_t length) {
+  // Without a display no Present counts the steps down, and every key would
+  // read 0 for the rest of the run.
+  if (!DisplayReady) return;
   CaptureToObject(1, 0, 0, ScreenWidth, ScreenHeight);
   ScreenTransition.type = TransitionJitterRows;
   ScreenTransition.length = length;

@@ -151,7 +151,7 @@ int32_t Screen(int32_t width, int32_t height, int32_t placement) {
   zoSound::ClearTable();
   zoSound::InitMidi();
   zoSystem::Init();
-  ResetTextDescription();
+  MakeTextDescription();
   DisplayReady = true;
   return 1;
 }

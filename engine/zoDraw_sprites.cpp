@@ -32,11 +32,12 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
   return ok;
 }
 
-// Reads the named picture from the program's folder into the slot's surface.
-// There are no bitmap resources to fall back on, so the file is the only place.
-bool LoadPicture(SpriteObject* slot, const char* name) {
-  std::string path = zoSystem::GetProgramDir(0);
-  path += name;
+// Where a picture of that name is read from: the program's folder. There are
+// no bitmap resources to fall back on, so the file is the only place.
+std::string PicturePath(const char* name) { return zoSystem::GetProgramDir(0) + name; }
+
+// Reads the picture file into the slot's surface.
+bool LoadPicture(SpriteObject* slot, const std::string& path) {
   if (path.size() > plat::MaxPathLength) return false;
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, &bytes)) return false;
@@ -74,8 +75,10 @@ void SetDefaultColorKey(uint32_t colorref) { DefaultColorKey = colorref; }
 int32_t LoadObject(const char* name, int32_t placement) {
   (void)placement;
   if (name == nullptr) name = "";
+  // Every box names the file on stderr: a program started away from its
+  // pictures should say where it looked.
   if (NameTooLong(name)) {
-    zoSystem::ReportError("zoDraw::LoadObject", "ファイル名またはリソース名が長すぎます", 0);
+    zoSystem::ReportErrorAbout("zoDraw::LoadObject", "ファイル名またはリソース名が長すぎます", 0, PicturePath(name));
     return 0;
   }
   int32_t found = -1;
@@ -86,13 +89,14 @@ int32_t LoadObject(const char* name, int32_t placement) {
     }
   }
   if (found < 0) {
-    zoSystem::ReportError("zoDraw::LoadObject", "オブジェクト数が多過ぎます", 0);
+    zoSystem::ReportErrorAbout("zoDraw::LoadObject", "オブジェクト数が多過ぎます", 0, PicturePath(name));
     return 0;
   }
   SpriteObject& slot = SpriteTable[found];
   StoreName(&slot, name);
-  if (LoadPicture(&slot, name)) return found;
-  zoSystem::ReportError("zoDraw::LoadObject", "BMPファイルを読み込めません", 0);
+  const std::string path = PicturePath(name);
+  if (LoadPicture(&slot, path)) return found;
+  zoSystem::ReportErrorAbout("zoDraw::LoadObject", "BMPファイルを読み込めません", 0, path);
   return 0;
 }
 
@@ -100,15 +104,16 @@ int32_t SwapObject(const char* name, int32_t slotNumber, int32_t placement) {
   (void)placement;
   if (name == nullptr) name = "";
   if (NameTooLong(name)) {
-    zoSystem::ReportError("zoDraw::SwapObject", "ファイル名またはリソース名が長すぎます", 0);
+    zoSystem::ReportErrorAbout("zoDraw::SwapObject", "ファイル名またはリソース名が長すぎます", 0, PicturePath(name));
     return 0;
   }
   if (slotNumber < 0 || slotNumber >= SpriteSlotCount) return 0;
   SpriteObject& slot = SpriteTable[slotNumber];
   FreeSurface(&slot.surface);
   StoreName(&slot, name);
-  if (LoadPicture(&slot, slot.name)) return 1;
-  zoSystem::ReportError("zoDraw::SwapObject", "BMPファイルを読み込めません", 0);
+  const std::string path = PicturePath(slot.name);
+  if (LoadPicture(&slot, path)) return 1;
+  zoSystem::ReportErrorAbout("zoDraw::SwapObject", "BMPファイルを読み込めません", 0, path);
   return 0;
 }
 

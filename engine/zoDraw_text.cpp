@@ -23,6 +23,7 @@ struct FontDescription {
 const char* const MinchoFaceName = "標準明朝";
 const char* const GothicFaceName = "標準ゴシック";
 constexpr uint8_t ShiftJisCharSet = 128;
+// The credit lines' cell, and the one a zero height gets.
 constexpr int32_t DefaultCellHeight = 12;
 
 enum : int32_t { MaskWidth = 2048, MaskHeight = 128 };
@@ -53,9 +54,10 @@ uint32_t Blend(uint32_t under, uint32_t over, uint32_t coverage) {
 
 }  // namespace
 
-void ResetTextDescription() {
+void MakeTextDescription() {
   LogFont = FontDescription{};
   TextContextHeld = false;
+  plat::OpenFonts(DefaultCellHeight);
 }
 
 void CreateTextFont(int32_t face, int32_t height, int32_t angle, int32_t weight, int32_t italic,

@@ -29,6 +29,8 @@ int32_t SetWait(int32_t n, uint32_t ms);
 int32_t WaitDone(int32_t n);
 void ResetFrameClock();
 int32_t ReportError(const char* operation, const char* message, int32_t result);
+// The same box; the copy on stderr also names the file it is about.
+int32_t ReportErrorAbout(const char* operation, const char* message, int32_t result, const std::string& file);
 // The directory of the executable with a trailing '/'.
 const std::string& GetProgramDir(int32_t option);
 void EnableIme(int32_t on);
@@ -43,6 +45,7 @@ int32_t Quit();
 
 // Earlier revision's 60-per-second frame limiter.
 int32_t SetFrameRate(int64_t fps);
+// 1 when a frame is due; otherwise sleeps until one is and returns 0.
 int32_t FrameDue();
 void InitTiming();
 void EndTiming();

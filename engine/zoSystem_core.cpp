@@ -29,11 +29,16 @@ namespace zoSystem {
 
 void ClearWaits();  // zoSystem_keys_waits.cpp
 
-int32_t ReportError(const char* operation, const char* message, int32_t /*result*/) {
+int32_t ReportErrorAbout(const char* operation, const char* message, int32_t /*result*/,
+                         const std::string& file) {
   std::string text = std::string(operation) + " : " + message;
   plat::MessageBeep();
-  plat::MessageBox("エラー発生", text.c_str());
+  plat::MessageBoxAbout("エラー発生", text.c_str(), file.c_str());
   return 0;
+}
+
+int32_t ReportError(const char* operation, const char* message, int32_t result) {
+  return ReportErrorAbout(operation, message, result, std::string());
 }
 
 const std::string& GetProgramDir(int32_t /*option*/) {

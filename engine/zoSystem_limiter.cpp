@@ -1,5 +1,5 @@
 // The earlier revision's frame limiter at 60 frames a second, on top of the
-// vertical-blank wait.
+// vertical-blank wait; between frames it sleeps.
 #include "engine/zoDraw.h"
 #include "engine/zoSystem.h"
 #include "platform/plat_clock.h"
@@ -28,6 +28,19 @@ int64_t LimiterNow() {
                                  : static_cast<int64_t>(LimiterClock());
 }
 
+// Polling for the next frame would keep a whole core busy: sleep until it is
+// due instead. The loop's next pass then takes the messages that came in
+// meanwhile and runs the frame.
+void SleepUntilDue() {
+  const int64_t due = FrameLimiter.lastCount + FrameLimiter.period;
+  if (FrameLimiter.useCounter) {
+    plat::SleepUntilCounter(static_cast<uint64_t>(due));
+  } else {
+    const int64_t left = due - LimiterNow();
+    if (left > 0) plat::SleepMs(static_cast<uint32_t>(left));
+  }
+}
+
 }  // namespace
 
 namespace zoSystem {
@@ -51,7 +64,10 @@ int32_t SetFrameRate(int64_t fps) {
 int32_t FrameDue() {
   int64_t now = LimiterNow();
   if (now < FrameLimiter.lastCount) FrameLimiter.lastCount = now;
-  if (FrameLimiter.enabled && now - FrameLimiter.lastCount < FrameLimiter.period) return 0;
+  if (FrameLimiter.enabled && now - FrameLimiter.lastCount < FrameLimiter.period) {
+    SleepUntilDue();
+    return 0;
+  }
   FrameLimiter.lastCount = now;
   uint32_t clock = LimiterClock();
   FrameDelta = static_cast<float>(clock - FrameLimiter.previousFrameTime) / 1000.0f;

@@ -4,6 +4,8 @@
 #include "layout/layout.h"
 
 // Lines 1 and 6 carry the release year, which the earlier build had one lower.
+// Each line fits the 300 pixels between its left edge (60 into the play field)
+// and the right edge of the narrow layouts' screen.
 static const char* const LaterCredits[CreditLineCount] = {
     "2012 ZORVANDELIK SF SHOOTING VERSION2",
     "2005 LANTERN QUARRY - block puzzle",
@@ -11,7 +13,7 @@ static const char* const LaterCredits[CreditLineCount] = {
     "2009 MOSSBACK DEPTHS - dungeon crawl",
     "2010 TIN RIVER RALLY - toy racing",
     "2012 HALCYON GRID - tile strategy",
-    "made by Ondrel Vasko - thank you for flying to the end",
+    "made by Ondrel Vasko - thank you for playing",
 };
 
 static const char* const EarlierCredits[CreditLineCount] = {
@@ -21,13 +23,15 @@ static const char* const EarlierCredits[CreditLineCount] = {
     "2009 MOSSBACK DEPTHS - dungeon crawl",
     "2010 TIN RIVER RALLY - toy racing",
     "2011 HALCYON GRID - tile strategy",
-    "made by Ondrel Vasko - thank you for flying to the end",
+    "made by Ondrel Vasko - thank you for playing",
 };
 
-const char* CreditLine(int32_t line) {
+const char* RevisionCreditLine(int32_t revision2011, int32_t line) {
   if (line < 0 || line >= CreditLineCount) return "";
-  return Revision2011 ? EarlierCredits[line] : LaterCredits[line];
+  return revision2011 ? EarlierCredits[line] : LaterCredits[line];
 }
+
+const char* CreditLine(int32_t line) { return RevisionCreditLine(Revision2011, line); }
 
 constexpr uint32_t White = 0xFFFFFF;  // COLORREF, 0x00BBGGRR
 constexpr uint32_t Navy = 0x800000;   // RGB(0, 0, 128)

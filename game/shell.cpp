@@ -145,6 +145,8 @@ int32_t MainWindowProc(const plat::Message& msg) {
   switch (msg.kind) {
     case plat::MsgMove:
       SetClientOrigin(msg.x, msg.y);
+      PresentTarget = {ClientOriginX, ClientOriginY, ClientOriginX + zoDraw::ScreenWidth,
+                       ClientOriginY + zoDraw::ScreenHeight};
       return 0;
     case plat::MsgActivateApp:
       if (msg.wparam == 0) {

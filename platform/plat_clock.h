@@ -19,4 +19,7 @@ uint32_t TimerMinPeriod();
 
 void SleepMs(uint32_t ms);
 
+// Sleeps until PerformanceCounter() reaches count; returns at once when it has.
+void SleepUntilCounter(uint64_t count);
+
 }  // namespace plat

@@ -10,7 +10,8 @@
 // (plat::headless::AddFailure): "display", "coop", "mode", "primary",
 // "backbuffer", "clipper", "clipper-window", "clipper-attach",
 // "object0" .. "object3". "lost@N" loses every surface once FramesRun()
-// reaches N; the next blit or present meets the loss.
+// reaches N; the next blit or present meets the loss. Failures are read when
+// the step runs, "lost@N" when the device opens.
 #pragma once
 #include <cstdint>
 

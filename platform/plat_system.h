@@ -7,6 +7,9 @@ namespace plat {
 
 // Blocks until closed (the headless backend records it instead).
 void MessageBox(const char* title, const char* text);
+// The same box; its copy on stderr also names what it is about (a file that
+// failed to load), which the box text leaves out.
+void MessageBoxAbout(const char* title, const char* text, const char* subject);
 void MessageBeep();
 
 // Folder of the running executable, with a trailing '/'.

@@ -24,6 +24,11 @@ struct TextMask {
 // face when no mincho face is installed.
 bool RenderText(int32_t face, int32_t cellHeight, int32_t style, const char* utf8, TextMask* mask);
 
+// Looks up and opens both faces now, sized for the cell height, with the
+// glyphs of plain ASCII text loaded: the font engine's start, the font files
+// and each glyph's first load take milliseconds the first line would pay.
+void OpenFonts(int32_t cellHeight);
+
 // Closes the fonts opened so far.
 void CloseFonts();
 

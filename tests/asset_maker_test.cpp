@@ -94,7 +94,7 @@ TEST_F(AssetMakerTest, WritesExactlyTheCataloguedFilesAndNothingElse) {
   ASSERT_EQ(firstError_, "");
   ASSERT_EQ(secondError_, "");
   std::set<std::string> expected;
-  for (const PictureSpec& p : pictureCatalog()) expected.insert(p.path);
+  for (const PictureSize& p : pictureCatalog()) expected.insert(p.path);
   EXPECT_EQ(expected.size(), 237u);
   EXPECT_EQ(pictureCatalog().size(), 237u) << "a path is listed twice";
   for (const char* s : soundFiles()) expected.insert(s);
@@ -109,7 +109,7 @@ TEST_F(AssetMakerTest, WritesExactlyTheCataloguedFilesAndNothingElse) {
 
 TEST_F(AssetMakerTest, EveryPictureIsAValidBitmapOfTheListedSize) {
   ASSERT_EQ(firstError_, "");
-  for (const PictureSpec& p : pictureCatalog()) {
+  for (const PictureSize& p : pictureCatalog()) {
     Image img = picture(p.path);
     EXPECT_EQ(img.width, p.width) << p.path;
     EXPECT_EQ(img.height, p.height) << p.path;

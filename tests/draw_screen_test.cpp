@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/zoDraw.h"
+#include "platform/plat_window.h"
 #include "tests/draw_fixtures.h"
 
 namespace {
@@ -64,6 +65,14 @@ TEST_F(ScreenTest, EachFailingStepShowsItsMessageAndStopsThere) {
     zoDraw::PrintText(200, 180, "スタッフ");
     zoDraw::ReleaseTextFont();
     EXPECT_EQ(plat::headless::PresentedFrames(), 0);
+    // No present can count a transition down, so none starts: keys stay live.
+    EXPECT_EQ(ScreenTransition.step, 0);
+    plat::PostMessage(plat::Message{plat::MsgKeyDown, plat::VkLeft, 0, 0});
+    plat::Message m;
+    ASSERT_TRUE(plat::PeekMessage(&m));
+    int32_t key = KeyUp;
+    zoSystem::ReadKey(plat::VkLeft, key);
+    EXPECT_EQ(key, KeyPressed);
     EXPECT_EQ(zoDraw::BackBufferPixels() != nullptr, c.backBufferMade);
     zoDraw::Release();
     ScreenTransition = ScreenTransitionRecord{0, 0, 0, 0};

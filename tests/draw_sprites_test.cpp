@@ -131,6 +131,7 @@ TEST_F(LostSurfaceTest, EveryPictureIsReadAgainByItsNameAfterALoss) {
   WriteSmall("IMAGE/B.BMP", 0x00FF00);
   WriteSmall("IMAGE/C.BMP", 0x0000FF);
   WritePicture("IMAGE/K.BMP", drawtest::Rgb24Picture(2, 1, {0x000000, 0x808080}));
+  plat::headless::AddFailure("lost@3");  // read as the display opens, due at frame 3
   Start();
   const int32_t a = zoDraw::LoadObject("IMAGE/A.BMP", 2);
   const int32_t b = zoDraw::LoadObject("IMAGE/B.BMP", 1);
@@ -142,7 +143,6 @@ TEST_F(LostSurfaceTest, EveryPictureIsReadAgainByItsNameAfterALoss) {
   // On disk: B changes colour, C goes away.
   WriteSmall("IMAGE/B.BMP", 0xFFFF00);
   std::filesystem::remove(dir_ + "/IMAGE/C.BMP");
-  plat::headless::AddFailure("lost@3");
   for (int i = 0; i < 3; ++i) plat::NoteFrameRun();
 
   FillBackBuffer(0x123456);

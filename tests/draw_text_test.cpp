@@ -118,6 +118,20 @@ TEST_F(TextTest, NothingIsPrintedOutsideAPrintSequence) {
   EXPECT_EQ(events_.size(), 1u) << "only the empty line counts as printed";
 }
 
+TEST_F(TextTest, FontsAreOpenAfterStartUp) {
+  // Screen opened them: a font named later is never looked up, and the first
+  // line printed does not wait for the font engine.
+  drawtest::WriteBytes(dir_ + "/broken.ttf", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+  setenv("SHOOTER_FONT", (dir_ + "/broken.ttf").c_str(), 1);
+  CreditLine(200, 100, "STAFF", 1);
+  CreditLine(200, 200, "STAFF", 0);
+  unsetenv("SHOOTER_FONT");
+  const Box b = Changed();
+  ASSERT_GT(b.white, 0) << "no installed font for the credit lines";
+  EXPECT_EQ(b.top, 100);
+  EXPECT_EQ(b.bottom, 212);
+}
+
 TEST_F(TextTest, AnUnreadableFontPrintsNothing) {
   // The user's own font wins over the installed ones, so a broken one leaves
   // no font at all.

@@ -14,6 +14,7 @@
 #include "game/tables_ship.h"
 #include "platform/headless/headless.h"
 #include "layout/layout.h"
+#include "platform/plat_text.h"
 #include "tests/game_fixture.h"
 
 namespace {
@@ -102,6 +103,26 @@ TEST(GameCredits, SevenLinesTheFirstWithTheYearAndTitle) {
   for (int32_t line = 0; line < CreditLineCount; line++) EXPECT_GT(std::string(CreditLine(line)).size(), 10u);
   EXPECT_STREQ(CreditLine(-1), "");
   EXPECT_STREQ(CreditLine(CreditLineCount), "");
+}
+
+TEST(GameCredits, EveryLineFitsThePlayFieldOfTheNarrowLayouts) {
+  // A line starts 60 pixels into the 360-pixel play field, which is the whole
+  // screen of the 360-wide layouts; it is printed in the gothic face, 12 high.
+  constexpr int32_t Room = 360 - 60;
+  constexpr int32_t Capacity = 1024;
+  static uint8_t coverage[Capacity * 16];
+  for (int32_t revision : {0, 1}) {
+    for (int32_t line = 0; line < CreditLineCount; line++) {
+      const char* text = RevisionCreditLine(revision, line);
+      plat::TextMask mask = {coverage, Capacity, 16, 0, 0};
+      ASSERT_TRUE(plat::RenderText(plat::TextFaceGothic, 12, 0, text, &mask)) << "no font for: " << text;
+      EXPECT_LT(mask.width, Capacity) << text;
+      EXPECT_LE(mask.width, Room) << text;
+    }
+  }
+  plat::CloseFonts();
+  EXPECT_STREQ(RevisionCreditLine(0, 3), CreditLine(3));
+  EXPECT_EQ(std::string(RevisionCreditLine(1, 0)).rfind("2011 ", 0), 0u);
 }
 
 TEST_F(GameEnding, FirstFrameRestartsTheClockAndTheMusic) {

@@ -1,5 +1,6 @@
-// Text rasterising over SDL2_ttf. Each face is looked up and opened once, on
-// first use, and kept until CloseFonts; each line is rendered once and kept.
+// Text rasterising over SDL2_ttf. Each face is looked up and opened once, at
+// OpenFonts or on first use, and kept until CloseFonts; each line is rendered
+// once and kept.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -17,7 +18,8 @@ namespace {
 
 struct FaceState {
   TTF_Font* font;
-  bool tried;  // looked up already, whether or not a font was found
+  bool tried;          // looked up already, whether or not a font was found
+  int32_t sizedForCell;  // the cell height the font is sized for; 0 none yet
 };
 
 FaceState Faces[2] = {};
@@ -91,7 +93,37 @@ TTF_Font* OpenFace(int32_t face) {
   return state.font;
 }
 
+// The largest size whose line height still fits the cell. Setting a size
+// empties the font's glyph cache, so only when the cell changes.
+void FitCell(FaceState& state, int32_t cellHeight) {
+  if (state.font == nullptr || state.sizedForCell == cellHeight) return;
+  int32_t size = cellHeight;
+  while (size > 1) {
+    if (TTF_SetFontSize(state.font, size) == 0 && TTF_FontHeight(state.font) <= cellHeight) break;
+    --size;
+  }
+  if (size == 1) TTF_SetFontSize(state.font, 1);
+  state.sizedForCell = cellHeight;
+}
+
+const SDL_Color White = {255, 255, 255, 255};
+
 }  // namespace
+
+void OpenFonts(int32_t cellHeight) {
+  if (cellHeight <= 0) return;
+  for (int32_t face : {TextFaceGothic, TextFaceMincho}) {
+    TTF_Font* font = OpenFace(face);
+    if (font == nullptr) continue;
+    FitCell(Faces[face], cellHeight);
+    TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+    // Loading a glyph the first time is what costs; plain ASCII is then cached.
+    SDL_Surface* warm = TTF_RenderUTF8_Blended(
+        font, " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
+        White);
+    if (warm != nullptr) SDL_FreeSurface(warm);
+  }
+}
 
 namespace {
 
@@ -107,26 +139,18 @@ enum : size_t { RenderedLineMax = 32 };
 std::vector<RenderedLine> RenderedLines;
 
 bool RenderLine(int32_t face, int32_t cellHeight, int32_t style, const char* utf8, RenderedLine* out) {
-  TTF_Font* font = OpenFace(face);
   // No mincho installed: the gothic face stands in.
-  if (font == nullptr && face == TextFaceMincho) font = OpenFace(TextFaceGothic);
+  if (OpenFace(face) == nullptr && face == TextFaceMincho) face = TextFaceGothic;
+  TTF_Font* font = OpenFace(face);
   if (font == nullptr || cellHeight <= 0) return false;
-
-  // The largest size whose line height still fits the cell.
-  int32_t size = cellHeight;
-  while (size > 1) {
-    if (TTF_SetFontSize(font, size) == 0 && TTF_FontHeight(font) <= cellHeight) break;
-    --size;
-  }
-  if (size == 1) TTF_SetFontSize(font, 1);
+  FitCell(Faces[face], cellHeight);
   int ttfStyle = TTF_STYLE_NORMAL;
   if (style & TextBold) ttfStyle |= TTF_STYLE_BOLD;
   if (style & TextItalic) ttfStyle |= TTF_STYLE_ITALIC;
   if (style & TextUnderline) ttfStyle |= TTF_STYLE_UNDERLINE;
   TTF_SetFontStyle(font, ttfStyle);
 
-  const SDL_Color white = {255, 255, 255, 255};
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, utf8, white);
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, utf8, White);
   if (rendered == nullptr) return false;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(rendered);

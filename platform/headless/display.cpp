@@ -25,9 +25,11 @@ struct HeadlessDisplay {
   bool scheduledLossTaken;
   int32_t frameWidth;
   int32_t frameHeight;
+  int32_t lossFrame;  // "lost@N" as injected when the device opened; -1 none
 };
 
-HeadlessDisplay State = {false, 32, 0, 0, 0, false, false, 0, 0};
+const HeadlessDisplay FreshDisplay = {false, 32, 0, 0, 0, false, false, 0, 0, -1};
+HeadlessDisplay State = FreshDisplay;
 std::vector<uint32_t> LastFrame;
 std::vector<headless::DisplayModeRecord> Modes;
 
@@ -54,6 +56,9 @@ std::string Quoted(const char* text) {
 int32_t DisplayOpen() {
   const int32_t result = Step("display");
   State.open = result == DisplayOk;
+  // Read once here: every blit asks for losses, and looking the name up each
+  // time cost more than the clipping.
+  State.lossFrame = headless::FailureFrame("lost");
   return result;
 }
 
@@ -90,8 +95,7 @@ int32_t DisplayAttachClipper() { return Step("clipper-attach"); }
 
 bool DisplayTakeLoss() {
   if (!State.open) return false;
-  const int32_t at = headless::FailureFrame("lost");
-  if (at >= 0 && !State.scheduledLossTaken && headless::FramesRun() >= at) {
+  if (State.lossFrame >= 0 && !State.scheduledLossTaken && headless::FramesRun() >= State.lossFrame) {
     State.scheduledLossTaken = true;
     State.lossPending = true;
   }
@@ -129,7 +133,7 @@ void NoteTextPrinted(int32_t x, int32_t y, const char* utf8) {
 namespace headless {
 
 void ResetDisplay() {
-  State = HeadlessDisplay{false, 32, 0, 0, 0, false, false, 0, 0};
+  State = FreshDisplay;
   LastFrame.clear();
   LastFrame.shrink_to_fit();
   Modes.clear();

@@ -1,8 +1,10 @@
 // SDL display device: one renderer on the main window and one streaming
-// texture that receives each finished frame. Full-screen layouts are shown
-// letterboxed at a whole scaling factor.
+// texture that receives each finished frame. Full-screen layouts fill the
+// screen's height with their aspect kept, centred on black (FitToScreen).
 #include <SDL.h>
 
+#include "platform/common/screen_fit.h"
+#include "platform/plat_clock.h"
 #include "platform/plat_display.h"
 #include "platform/plat_text.h"
 #include "platform/sdl/sdl_internal.h"
@@ -24,6 +26,9 @@ struct SdlDisplay {
   uint64_t nextBlank;     // our own pacing, in performance-counter ticks
   uint64_t slowPresents;  // recent presents that took a good part of a refresh
   int32_t refreshHz;      // the display's rate, read once when the device opens
+  int32_t fitOutputWidth;   // full screen: the output size the scaling was chosen for
+  int32_t fitOutputHeight;
+  bool smoothScaling;       // a fractional fit: filtered rather than uneven pixels
 };
 
 SdlDisplay Display = {};
@@ -50,7 +55,26 @@ bool MakeTexture() {
   if (Display.texture != nullptr) SDL_DestroyTexture(Display.texture);
   Display.texture = SDL_CreateTexture(Display.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                       Display.width, Display.height);
-  return Display.texture != nullptr;
+  if (Display.texture == nullptr) return false;
+  SDL_SetTextureScaleMode(Display.texture, Display.smoothScaling ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return true;
+}
+
+// Full screen: the logical size centres the picture and maps the mouse back;
+// whether its scale is whole follows FitToScreen for the output as it is now
+// (going full screen may finish only after the mode was set).
+void FitToOutput() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(Display.renderer, &w, &h) != 0) return;
+  if (w == Display.fitOutputWidth && h == Display.fitOutputHeight) return;
+  Display.fitOutputWidth = w;
+  Display.fitOutputHeight = h;
+  const ScreenFit fit = FitToScreen(Display.width, Display.height, w, h);
+  SDL_RenderSetIntegerScale(Display.renderer, fit.factor > 0 ? SDL_TRUE : SDL_FALSE);
+  Display.smoothScaling = fit.factor == 0;
+  if (Display.texture != nullptr) {
+    SDL_SetTextureScaleMode(Display.texture, Display.smoothScaling ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
 }
 
 }  // namespace
@@ -92,13 +116,12 @@ int32_t DisplaySetMode(int32_t width, int32_t height, int32_t depth) {
   (void)depth;
   SDL_Window* window = SdlMainWindow();
   if (window == nullptr || Display.renderer == nullptr) return DisplayFailed;
-  // The desktop keeps its own mode; the picture is scaled up by a whole factor.
+  // The desktop keeps its own mode; the picture is scaled to it (FitToOutput).
   if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN_DESKTOP &&
       SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     return DisplayFailed;
   }
   if (SDL_RenderSetLogicalSize(Display.renderer, width, height) != 0) return DisplayFailed;
-  SDL_RenderSetIntegerScale(Display.renderer, SDL_TRUE);
   return DisplayOk;
 }
 
@@ -145,12 +168,7 @@ void DisplayWaitVerticalBlank() {
     return;
   }
   if (Display.nextBlank == 0 || now >= Display.nextBlank + period) Display.nextBlank = now;
-  while (now < Display.nextBlank) {
-    const uint64_t left = Display.nextBlank - now;
-    const uint64_t ms = left * 1000 / frequency;
-    if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
-    now = SDL_GetPerformanceCounter();
-  }
+  SleepUntilCounter(Display.nextBlank);
   Display.nextBlank += period;
 }
 
@@ -162,6 +180,7 @@ bool DisplayPresent(const uint32_t* pixels, int32_t width, int32_t height) {
     Display.rendererVsync = false;
   }
   if (Display.texture == nullptr || width != Display.width || height != Display.height) return true;
+  if (Display.fullscreen) FitToOutput();
   SDL_UpdateTexture(Display.texture, nullptr, pixels, width * static_cast<int>(sizeof(uint32_t)));
   SDL_SetRenderDrawColor(Display.renderer, 0, 0, 0, 255);
   SDL_RenderClear(Display.renderer);

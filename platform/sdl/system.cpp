@@ -9,15 +9,21 @@
 
 namespace plat {
 
-void MessageBox(const char* title, const char* text) {
+void MessageBoxAbout(const char* title, const char* text, const char* subject) {
   if (!title) title = "";
   if (!text) text = "";
   // Also on stderr: the box may not be seen (no display, or nobody at it).
-  std::fprintf(stderr, "%s: %s\n", title, text);
+  if (subject != nullptr && subject[0] != '\0') {
+    std::fprintf(stderr, "%s: %s [%s]\n", title, text, subject);
+  } else {
+    std::fprintf(stderr, "%s: %s\n", title, text);
+  }
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title, text, SdlMainWindow()) != 0) {
     std::fprintf(stderr, "(message box not shown: %s)\n", SDL_GetError());
   }
 }
+
+void MessageBox(const char* title, const char* text) { MessageBoxAbout(title, text, nullptr); }
 
 void MessageBeep() {
   // A bell in a log file is only noise.

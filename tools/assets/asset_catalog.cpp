@@ -1,8 +1,8 @@
 #include "tools/assets/asset_catalog.h"
 
-const std::vector<PictureSpec>& pictureCatalog() {
+const std::vector<PictureSize>& pictureCatalog() {
   // In load order; pictures the game never shows are small.
-  static const std::vector<PictureSpec> kPictures = {
+  static const std::vector<PictureSize> kPictures = {
       {"IMAGE/COIN1.BMP", 30, 30},
       {"IMAGE/COIN2.BMP", 16, 16},
       {"IMAGE/COINBK1.BMP", 800, 80},

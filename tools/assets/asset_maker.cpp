@@ -39,15 +39,15 @@ std::string makeAssets(const std::string& outDir) {
   paintBackdrops(book);
   paintScreens(book);
 
-  for (const PictureSpec& spec : pictureCatalog()) {
-    const Picture* picture = book.find(spec.path);
-    if (picture && (picture->width != spec.width || picture->height != spec.height))
-      return std::string("painted size differs from the catalogue: ") + spec.path;
-    const bool written = picture ? writeFile((root / spec.path).string(), picture->bmp)
-                                 : writeFile((root / spec.path).string(),
-                                             encodeBmp(spec.width, spec.height,
-                                                       placeholder(spec.width, spec.height).toRgb8(EdgeMode::Hard)));
-    if (!written) return std::string("cannot write ") + spec.path;
+  for (const PictureSize& size : pictureCatalog()) {
+    const Picture* picture = book.find(size.path);
+    if (picture && (picture->width != size.width || picture->height != size.height))
+      return std::string("painted size differs from the catalogue: ") + size.path;
+    const bool written = picture ? writeFile((root / size.path).string(), picture->bmp)
+                                 : writeFile((root / size.path).string(),
+                                             encodeBmp(size.width, size.height,
+                                                       placeholder(size.width, size.height).toRgb8(EdgeMode::Hard)));
+    if (!written) return std::string("cannot write ") + size.path;
   }
 
   const struct {

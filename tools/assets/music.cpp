@@ -80,12 +80,15 @@ Bytes makeStageTheme() {
   std::vector<Chord> chords = progression(intro + " " + chordsA + " " + chordsB + " " + chordsA + " " + chordsB);
   const int bars = static_cast<int>(chords.size());
 
-  MidiTrack lead{0, 81, 92, 64, {}};      // sawtooth lead
-  MidiTrack harmony{1, 80, 70, 40, {}};   // square lead doubling the tune an octave down
-  MidiTrack bass{2, 38, 110, 64, {}};     // synth bass
-  MidiTrack pad{3, 89, 72, 88, {}};       // warm pad
-  MidiTrack arp{4, 80, 62, 100, {}};      // square arpeggio
-  MidiTrack drums{kDrums, 0, 112, 64, {}};
+  // Channel volumes that leave the loudest bars (lead, harmony, arpeggio and a
+  // crash together) about 4 dB below full scale through a General MIDI
+  // soundfont, as the ending tune is; louder ones clipped.
+  MidiTrack lead{0, 81, 58, 64, {}};      // sawtooth lead
+  MidiTrack harmony{1, 80, 44, 40, {}};   // square lead doubling the tune an octave down
+  MidiTrack bass{2, 38, 69, 64, {}};      // synth bass
+  MidiTrack pad{3, 89, 45, 88, {}};       // warm pad
+  MidiTrack arp{4, 80, 39, 100, {}};      // square arpeggio
+  MidiTrack drums{kDrums, 0, 71, 64, {}};
 
   int t = 4 * kBar;
   t = addLine(lead.notes, 0, t, tuneA, 96);
