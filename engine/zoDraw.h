@@ -66,6 +66,9 @@ void CreateTextFont(int32_t face, int32_t height, int32_t angle, int32_t weight,
                     int32_t underline);
 void SetTextColors(uint32_t textColor, uint32_t backColor, int32_t transparent);
 void PrintText(int32_t x, int32_t y, const char* utf8);
+// Renders a line as PrintText would, without drawing it: the platform keeps
+// rendered lines, so a line prepared at start-up costs nothing when printed.
+void PrepareText(const char* utf8);
 void ReleaseTextFont();
 void FreeLogFont();
 

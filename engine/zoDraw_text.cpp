@@ -82,10 +82,8 @@ void SetTextColors(uint32_t textColor, uint32_t backColor, int32_t transparent) 
   TransparentBack = transparent != 0;
 }
 
-void PrintText(int32_t x, int32_t y, const char* utf8) {
-  if (!TextContextHeld || !DisplayReady || utf8 == nullptr) return;
-  plat::NoteTextPrinted(x, y, utf8);
-
+// Renders a line in the held font description into the coverage mask.
+static bool RenderHeldFont(const char* utf8, plat::TextMask* mask) {
   const int32_t face =
       std::strcmp(LogFont.faceName, MinchoFaceName) == 0 ? plat::TextFaceMincho : plat::TextFaceGothic;
   int32_t cell = LogFont.height > 0 ? LogFont.height : -LogFont.height;
@@ -94,9 +92,22 @@ void PrintText(int32_t x, int32_t y, const char* utf8) {
   if (LogFont.weight >= 600) style |= plat::TextBold;
   if (LogFont.italic != 0) style |= plat::TextItalic;
   if (LogFont.underline != 0) style |= plat::TextUnderline;
+  *mask = plat::TextMask{Coverage, MaskWidth, MaskHeight, 0, 0};
+  return plat::RenderText(face, cell, style, utf8, mask);
+}
 
-  plat::TextMask mask = {Coverage, MaskWidth, MaskHeight, 0, 0};
-  if (!plat::RenderText(face, cell, style, utf8, &mask)) return;
+void PrepareText(const char* utf8) {
+  if (!TextContextHeld || !DisplayReady || utf8 == nullptr) return;
+  plat::TextMask mask;
+  RenderHeldFont(utf8, &mask);
+}
+
+void PrintText(int32_t x, int32_t y, const char* utf8) {
+  if (!TextContextHeld || !DisplayReady || utf8 == nullptr) return;
+  plat::NoteTextPrinted(x, y, utf8);
+
+  plat::TextMask mask;
+  if (!RenderHeldFont(utf8, &mask)) return;
 
   const uint32_t fore = ColorRefToRgb(TextColor);
   const uint32_t back = ColorRefToRgb(BackColor);

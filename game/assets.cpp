@@ -5,6 +5,7 @@
 
 #include "engine/zoDraw.h"
 #include "engine/zoSound.h"
+#include "game/credits.h"
 #include "game/game_state.h"
 #include "game/resets.h"
 #include "game/shell.h"
@@ -48,6 +49,8 @@ void LoadGameAssets() {
   for (int32_t i = PicturesBeforeSounds; i < PictureCount; i++) {
     *PictureLoads[i].handle = zoDraw::LoadObject(PictureLoads[i].file, picturePlacement);
   }
+
+  PrepareCreditLines();
 
   HighScore = 500;
   ResetBackdrop();

@@ -36,9 +36,21 @@ const char* CreditLine(int32_t line) { return RevisionCreditLine(Revision2011, l
 constexpr uint32_t White = 0xFFFFFF;  // COLORREF, 0x00BBGGRR
 constexpr uint32_t Navy = 0x800000;   // RGB(0, 0, 128)
 
-void DrawCreditLine(int32_t x, int32_t y, const char* text) {
+static void HoldCreditFont() {
   zoDraw::CreateTextFont(1, 12, 0, 0, 0, 0);  // gothic face, normal weight
   zoDraw::SetTextColors(White, Navy, 0);       // opaque band behind the text
+}
+
+void DrawCreditLine(int32_t x, int32_t y, const char* text) {
+  HoldCreditFont();
   zoDraw::PrintText(x, y, text);
   zoDraw::ReleaseTextFont();
+}
+
+void PrepareCreditLines() {
+  for (int32_t line = 0; line < CreditLineCount; line++) {
+    HoldCreditFont();
+    zoDraw::PrepareText(CreditLine(line));
+    zoDraw::ReleaseTextFont();
+  }
 }

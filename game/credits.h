@@ -11,3 +11,5 @@ const char* RevisionCreditLine(int32_t revision2011, int32_t line);
 
 // One line in white on a navy band, 12 px high, top-left at (x, y).
 void DrawCreditLine(int32_t x, int32_t y, const char* text);
+// Start-up: renders every line once, so the ending allocates nothing.
+void PrepareCreditLines();

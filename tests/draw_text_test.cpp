@@ -69,7 +69,7 @@ TEST_F(TextTest, CreditLineIsWhiteOnANavyBandOutsideThePlayField) {
   CreditLine(20, 180, "スタッフ STAFF");
   ASSERT_EQ(events_.size(), 1u);
   EXPECT_EQ(events_[0], "event=text x=20 y=180 text=\"スタッフ STAFF\"");
-  if (!FontAvailable()) GTEST_SKIP() << "no Japanese font installed";
+  ASSERT_TRUE(FontAvailable()) << "no Japanese font installed (scripts/setup.sh installs fonts-ipafont-gothic)";
   const Box b = Changed();
   EXPECT_EQ(b.left, 20) << "the play field starts at 140; text ignores the clip";
   EXPECT_EQ(b.top, 180);
@@ -82,7 +82,7 @@ TEST_F(TextTest, CreditLineIsWhiteOnANavyBandOutsideThePlayField) {
 }
 
 TEST_F(TextTest, FaceTwoKeepsThePreviousFace) {
-  if (!FontAvailable()) GTEST_SKIP() << "no Japanese font installed";
+  ASSERT_TRUE(FontAvailable()) << "no Japanese font installed (scripts/setup.sh installs fonts-ipafont-gothic)";
   CreditLine(200, 100, "標準ゴシック", 1);
   std::vector<uint32_t> gothic(zoDraw::BackBufferPixels(), zoDraw::BackBufferPixels() + 640 * 480);
   FillBackBuffer(Marker);
@@ -97,7 +97,7 @@ TEST_F(TextTest, LinesNearTheEdgesAreClippedToTheBackBuffer) {
   } places[] = {{630, 475}, {-30, -5}, {-100000, 200}, {200, 2000000000}, {INT32_MIN, INT32_MIN}};
   for (const auto& p : places) CreditLine(p.x, p.y, "端の行テキスト");
   EXPECT_EQ(events_.size(), 5u);
-  if (!FontAvailable()) GTEST_SKIP() << "no Japanese font installed";
+  ASSERT_TRUE(FontAvailable()) << "no Japanese font installed (scripts/setup.sh installs fonts-ipafont-gothic)";
   const Box b = Changed();
   EXPECT_EQ(b.right, 640);
   EXPECT_EQ(b.bottom, 480);

@@ -105,7 +105,7 @@ TEST(GameAssetsMissing, OneMissingFileGivesOneBoxAndLoadingGoesOn) {
 TEST(GameAssetsBuilt, TheBuildsFilesAllLoad) {
   struct stat st;
   const std::string dir = std::string(SHOOTER_BUILD_DIR) + "/";
-  if (stat((dir + "IMAGE/CONTINU1.BMP").c_str(), &st) != 0) GTEST_SKIP() << "no stand-in files in " << dir;
+  ASSERT_EQ(stat((dir + "IMAGE/CONTINU1.BMP").c_str(), &st), 0) << "no stand-in files in " << dir;
   plat::headless::Reset();
   zoSystem::ResetState();
   plat::headless::SetProgramDir(dir);

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Play allocates nothing: the runner without a trace, built with a counting
-# operator new, goes once through the title, stage 1 and the whole ending (the
-# credit lines are rendered and kept then), and then through all of it again
-# while every allocation is counted. The same run with a trace must count
-# some, or the counter would prove nothing.
+# operator new, goes through the title, stage 1 and the whole ending, and then
+# through all of it again, while every allocation after start-up is counted.
+# The same run with a trace must count some, or the counter would prove nothing.
 set -u
 build=$1
 runner="$build/shooter-headless-counting"
@@ -28,16 +27,16 @@ cat >"$tmp/run.txt" <<'SCRIPT'
 7750 key-down ESC
 SCRIPT
 
-export SHOOTER_COUNT_FROM=3800
+export SHOOTER_COUNT_FROM=1
 "$runner" --script "$tmp/run.txt" --seed 7 2>"$tmp/quiet.err"
 status=$?
 check "run without a trace ends with status 0 (status $status)" [ "$status" -eq 0 ]
-check "no allocation from frame 3800 to the end: $(cat "$tmp/quiet.err")" \
-  grep -qx 'allocations from frame 3800 on: 0 (frames -1 to -1)' "$tmp/quiet.err"
+check "no allocation after start-up: $(cat "$tmp/quiet.err")" \
+  grep -qx 'allocations from frame 1 on: 0 (frames -1 to -1)' "$tmp/quiet.err"
 
 "$runner" --script "$tmp/run.txt" --seed 7 --trace "$tmp/trace.txt" 2>"$tmp/traced.err"
 check "the counter counts the trace's lines: $(cat "$tmp/traced.err")" \
-  bash -c "grep -q 'allocations from frame 3800 on: [1-9]' '$tmp/traced.err'"
+  bash -c "grep -q 'allocations from frame 1 on: [1-9]' '$tmp/traced.err'"
 # The counted part went where the script says.
 t="$tmp/trace.txt"
 check "counted part has stage 1, the title again and the ending" bash -c "
