@@ -20,8 +20,11 @@ source "$(dirname "$0")/check.bash"
 run() {  # name, frames, keep every Nth frame line, script-file
   local name=$1 frames=$2 every=$3 script=$4
   "$build/shooter-headless" --script "$script" --seed 1000 --frames "$frames" --trace "$tmp/$name.full"
-  awk -v n="$every" '/^frame=/ { split($1, f, "="); if (f[2] % n == 0) print; next }
-       /^event=(state|music) / { print }' "$tmp/$name.full" >"$tmp/$name.trace"
+  # Music commands name the program's folder, which is wherever the build is.
+  awk -v n="$every" -v dir="$(cd "$build" && pwd)/" '
+       /^frame=/ { split($1, f, "="); if (f[2] % n == 0) print; next }
+       /^event=(state|music) / { i = index($0, dir); if (i) $0 = substr($0, 1, i - 1) "<program folder>/" substr($0, i + length(dir)); print }' \
+    "$tmp/$name.full" >"$tmp/$name.trace"
   if [ -n "${SHOOTER_GOLDEN_UPDATE:-}" ]; then
     cp "$tmp/$name.trace" "$golden/$name.trace"
     echo "UPDATED $golden/$name.trace"
