@@ -8,6 +8,7 @@
 #include "game/game_state.h"
 #include "game/hits.h"
 #include "game/hud.h"
+#include "game/keys.h"
 #include "game/powerup.h"
 #include "game/ranking.h"
 #include "game/resets.h"
@@ -20,7 +21,6 @@
 #include "layout/layout.h"
 #include "platform/plat_clock.h"
 
-enum : int32_t { KeySpace = 32 };
 
 // Scene windows of the ending's clock (18 per second), both bounds included.
 // Between two windows a frame shows only the stars.

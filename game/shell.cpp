@@ -10,6 +10,7 @@
 #include "engine/zoSystem.h"
 #include "game/assets.h"
 #include "game/game_state.h"
+#include "game/keys.h"
 #include "game/resets.h"
 #include "game/states.h"
 #include "layout/layout.h"
@@ -28,7 +29,6 @@ void (*StateChangeHook)(int32_t from, int32_t to) = nullptr;
 
 namespace {
 
-enum : int32_t { KeyEscape = 27, KeyS = 83, KeyT = 84 };
 
 void SetClientOrigin(int32_t x, int32_t y) {
   // The platform reports the origin as the signed 16-bit halves of one word.

@@ -7,6 +7,7 @@
 #include "engine/zoSound.h"
 #include "engine/zoSystem.h"
 #include "game/game_state.h"
+#include "game/keys.h"
 #include "game/shell.h"
 #include "game/sprite_handles.h"
 #include "game/tables_park.h"
@@ -19,9 +20,7 @@
 // Virtual-key codes of the play keys, in PlayKeyState order: the order they
 // are read in each frame.
 static constexpr int32_t PlayKeyCode[PlayKeyCount] = {
-    37, 39, 38, 40,  // arrows: left, right, up, down
-    67, 86, 66, 78, 77,  // C, V, B, N, M
-    16, 17,  // Shift, Ctrl
+    KeyLeftArrow, KeyRightArrow, KeyUpArrow, KeyDownArrow, KeyC, KeyV, KeyB, KeyN, KeyM, KeyShift, KeyCtrl,
 };
 
 constexpr float ShipSpeed = 160.0f;  // px/s along each axis

@@ -2,13 +2,13 @@
 
 #include "engine/zoSystem.h"
 #include "game/game_state.h"
+#include "game/keys.h"
 #include "game/powerup.h"
 #include "game/shell.h"
 #include "game/tables_ship.h"
 #include "game/units.h"
 #include "patterns/unit_bullets.h"
 
-enum : int32_t { KeyY = 89 };
 
 void AdvanceStageClock(const StageScript& stage) { StageClock += FrameDelta * stage.clockRate; }
 

@@ -3,6 +3,7 @@
 #include "engine/zoDraw.h"
 #include "engine/zoSystem.h"
 #include "game/game_state.h"
+#include "game/keys.h"
 #include "game/resets.h"
 #include "game/shell.h"
 #include "game/sprite_handles.h"
@@ -10,7 +11,6 @@
 #include "layout/layout.h"
 #include "platform/plat_clock.h"
 
-enum : int32_t { KeyEnter = 13, KeyK = 75, KeyM = 77, KeyO = 79 };
 
 void StartGame() {
   ResetBackdrop();
