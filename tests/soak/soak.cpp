@@ -1,18 +1,50 @@
 // Random input for many frames: keys, mouse moves and clicks, activation
 // changes and now and then a jump to another state, so every part of the game
 // runs under input nobody scripted. Meant for the sanitizer build; it also
-// watches the resident memory, which must not grow once play has started.
+// watches the heap, which must not grow once play has started (the live bytes
+// of every operator new; the resident size is shown too, but a sanitizer's
+// quarantine of freed blocks makes it grow while nothing leaks).
 //
 //   shooter_soak [--seed N] [--frames N] [--assets DIR]
-// Exit status 0 when the run ended by itself and memory stayed flat, 1 otherwise.
+// Exit status 0 when the run ended by itself and the heap stayed flat, 1 otherwise.
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "engine/game_rand.h"
 #include "game/shell.h"
 #include "platform/headless/headless.h"
+
+// Live bytes of operator new: each block carries its size in front.
+static std::atomic<long long> LiveBytes{0};
+constexpr std::size_t BlockHeader = alignof(std::max_align_t);
+
+// The replacements pair malloc with free by design.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+  char* p = static_cast<char*>(std::malloc(n + BlockHeader));
+  if (p == nullptr) throw std::bad_alloc();
+  std::memcpy(p, &n, sizeof n);
+  LiveBytes += static_cast<long long>(n);
+  return p + BlockHeader;
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept {
+  if (p == nullptr) return;
+  char* block = static_cast<char*>(p) - BlockHeader;
+  std::size_t n = 0;
+  std::memcpy(&n, block, sizeof n);
+  LiveBytes -= static_cast<long long>(n);
+  std::free(block);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -40,6 +72,8 @@ long ResidentKb() {
 int32_t Frames = 20000;
 long BaselineKb = 0;
 long PeakKb = 0;
+long long BaselineBytes = 0;
+long long PeakBytes = 0;
 
 // Input for the next frame, decided after each frame.
 void AfterFrame() {
@@ -76,10 +110,14 @@ void AfterFrame() {
     }
     plat::headless::ScriptMessage(next, m);
   }
-  if (next == 2000) BaselineKb = ResidentKb();
+  if (next == 2000) {
+    BaselineKb = ResidentKb();
+    BaselineBytes = LiveBytes;
+  }
   if (next > 2000 && next % 1000 == 0) {
     const long kb = ResidentKb();
     if (kb > PeakKb) PeakKb = kb;
+    if (LiveBytes > PeakBytes) PeakBytes = LiveBytes;
   }
 }
 
@@ -102,21 +140,23 @@ int main(int argc, char** argv) {
   if (!assets.empty()) plat::headless::SetProgramDir(assets);
   plat::headless::SetCalendarTime(static_cast<int64_t>(1700000000 + seed));
   plat::headless::SetFrameLimit(Frames);
+  // The backend's logs of sounds and music commands are for tests that read them.
+  plat::headless::SetRecording(false);
   plat::headless::ScriptMessage(0, plat::Message{plat::MsgActivateApp, 1, 0, 0});
   AfterFrameHook = AfterFrame;
   WinMain();
 
   const int32_t ran = plat::headless::FramesRun();
-  // Allow a little for the allocator's own bookkeeping, nothing that grows with frames.
-  const long growth = PeakKb > BaselineKb ? PeakKb - BaselineKb : 0;
-  std::printf("seed %llu: %d frames, resident %ld kB at frame 2000, peak %ld kB after it\n",
-              static_cast<unsigned long long>(seed), ran, BaselineKb, PeakKb);
+  std::printf("seed %llu: %d frames; heap %lld bytes at frame 2000, peak %lld after it; "
+              "resident %ld kB at frame 2000, peak %ld kB after it\n",
+              static_cast<unsigned long long>(seed), ran, BaselineBytes, PeakBytes, BaselineKb, PeakKb);
   if (ran < Frames) {
     std::printf("the run ended early\n");
     return 1;
   }
-  if (BaselineKb > 0 && growth > 4096) {
-    std::printf("resident memory grew by %ld kB\n", growth);
+  // The script queue holds a few pending messages at any time; nothing may grow with the frames.
+  if (PeakBytes - BaselineBytes > 64 * 1024) {
+    std::printf("the heap grew by %lld bytes\n", PeakBytes - BaselineBytes);
     return 1;
   }
   return 0;
