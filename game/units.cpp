@@ -247,6 +247,21 @@ void DrawBlast(const FormationUnitRecord& u) {
   }
 }
 
+// An explosion or a pick-up flash plays its frames twice: advances the frame,
+// counts the loops, and says when the second loop is over (both counters back
+// at 0).
+bool AdvanceTwoLoops(int32_t& frame, int32_t& loops, int32_t frames) {
+  frame += 1;
+  if (frame >= frames) {
+    frame = 0;
+    loops += 1;
+  }
+  if (loops <= 1) return false;
+  frame = 0;
+  loops = 0;
+  return true;
+}
+
 // The explosion runs two loops of its ten frames, the sound opening each.
 void RunExplosion(int32_t unit) {
   FormationUnitRecord& u = FormationUnit[unit];
@@ -256,15 +271,8 @@ void RunExplosion(int32_t unit) {
   u.vx = 0.0f;
   u.vy = 0.0f;
   if (u.explosionFrame == 0) zoSound::Play(SndBom, -1);
-  u.explosionFrame += 1;
-  if (u.explosionFrame >= BlastFrames) {
-    u.explosionFrame = 0;
-    u.explosionLoops += 1;
-  }
-  if (u.explosionLoops > 1) {
+  if (AdvanceTwoLoops(u.explosionFrame, u.explosionLoops, BlastFrames)) {
     u.hit = 0;
-    u.explosionFrame = 0;
-    u.explosionLoops = 0;
     ParkUnit(u);
   }
 }
@@ -352,15 +360,8 @@ void DrawUnitItem(int32_t unit) {
     return;
   }
   DrawAt(item.x, item.y, FlashAt, SprCoinbk1, item.flashFrame * FlashSize, FlashSize, FlashSize);
-  item.flashFrame += 1;
-  if (item.flashFrame >= FlashFrames) {
-    item.flashFrame = 0;
-    item.flashLoops += 1;
-  }
-  if (item.flashLoops > 1) {
+  if (AdvanceTwoLoops(item.flashFrame, item.flashLoops, FlashFrames)) {
     item.taken = 0;
-    item.flashFrame = 0;
-    item.flashLoops = 0;
     ParkItem(item);
   }
 }
