@@ -50,6 +50,8 @@ double ThreadSeconds() {
 
 struct StateFrames {
   std::vector<double> ms;  // CPU time of each frame
+  int32_t worstFrame = -1;
+  double worstMs = -1.0;
   int32_t busiestBullets = -1;
   double busiestMs = 0.0;
 };
@@ -79,6 +81,10 @@ void AfterFrame() {
   }
   StateFrames& f = Frames[state];
   f.ms.push_back(ms);
+  if (ms > f.worstMs) {
+    f.worstMs = ms;
+    f.worstFrame = plat::headless::FramesRun() - 1;
+  }
   if (state == 2 || state == 3) {
     const int32_t bullets = CountActiveEnemyBullets();
     if (bullets > f.busiestBullets) {
@@ -99,8 +105,9 @@ void Report(const char* name, StateFrames& f) {
   double sum = 0.0;
   for (double v : sorted) sum += v;
   const size_t p99 = std::min(sorted.size() - 1, sorted.size() * 99 / 100);
-  std::printf("%-8s frames %7zu  mean %.4f ms  p99 %.4f ms  worst %.4f ms\n", name, sorted.size(),
-              sum / static_cast<double>(sorted.size()), sorted[p99], sorted.back());
+  std::printf("%-8s frames %7zu  mean %.4f ms  p99 %.4f ms  worst %.4f ms (frame %d)\n", name,
+              sorted.size(), sum / static_cast<double>(sorted.size()), sorted[p99], sorted.back(),
+              f.worstFrame);
   if (f.busiestBullets >= 0) {
     std::printf("%-8s busiest frame: %d bullets, %.4f ms\n", name, f.busiestBullets, f.busiestMs);
   }
