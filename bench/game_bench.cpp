@@ -19,7 +19,7 @@
 #include "engine/zoSystem.h"
 #include "game/game_state.h"
 #include "game/shell.h"
-#include "patterns/pool_core.h"
+#include "patterns/pool_table.h"
 #include "platform/headless/headless.h"
 
 // ---- counting allocator ----------------------------------------------------

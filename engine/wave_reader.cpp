@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/plat_file.h"
+
 namespace {
 
 bool ReadAt(const WaveSource& src, uint64_t offset, void* out, uint64_t count) {
@@ -95,7 +97,7 @@ bool ReadWavePath(const char* path, std::vector<uint8_t>& format, std::vector<ui
   format.clear();
   data.clear();
   if (path == nullptr) return false;
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = plat::OpenDataFile(path);
   if (file == nullptr) return false;
   bool ok = false;
   if (std::fseek(file, 0, SEEK_END) == 0) {

@@ -9,6 +9,7 @@
 #include "engine/zoDraw_internal.h"
 #include "engine/zoSystem.h"
 #include "platform/plat_display.h"
+#include "platform/plat_file.h"
 #include "platform/plat_system.h"
 
 namespace zoDraw {
@@ -19,7 +20,7 @@ namespace {
 constexpr long MaxPictureFileBytes = 80L * 1024 * 1024;
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = plat::OpenDataFile(path.c_str());
   if (f == nullptr) return false;
   bool ok = std::fseek(f, 0, SEEK_END) == 0;
   const long size = ok ? std::ftell(f) : -1;

@@ -8,9 +8,8 @@
 #include "game/credits.h"
 #include "game/game_state.h"
 #include "game/resets.h"
-#include "game/shell.h"
-#include "game/sprite_handles.h"
 #include "layout/layout.h"
+#include "world/sprite_handles.h"
 
 struct PictureLoad {
   const char* file;        // relative to the program's folder

@@ -7,11 +7,11 @@
 #include "engine/zoDraw.h"
 #include "engine/zoSystem.h"
 #include "game/game_state.h"
-#include "game/sprite_handles.h"
-#include "game/tables_backdrop.h"
-#include "game/tables_park.h"
 #include "layout/layout.h"
 #include "patterns/pool_core.h"
+#include "world/sprite_handles.h"
+#include "world/tables_backdrop.h"
+#include "world/tables_park.h"
 
 namespace {
 

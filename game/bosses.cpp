@@ -10,11 +10,11 @@
 #include "engine/zoSystem.h"
 #include "game/resets.h"
 #include "game/shell.h"
-#include "game/sprite_handles.h"
-#include "game/tables_bosses.h"
-#include "game/tables_park.h"
 #include "layout/layout.h"
 #include "patterns/pool_core.h"
+#include "world/sprite_handles.h"
+#include "world/tables_bosses.h"
+#include "world/tables_park.h"
 
 namespace {
 

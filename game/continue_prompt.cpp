@@ -2,11 +2,11 @@
 
 #include "engine/zoDraw.h"
 #include "game/game_state.h"
-#include "game/sprite_handles.h"
-#include "game/tables_park.h"
-#include "game/tables_ship.h"
-#include "game/tables_weapons.h"
 #include "layout/layout.h"
+#include "world/sprite_handles.h"
+#include "world/tables_park.h"
+#include "world/tables_ship.h"
+#include "world/tables_weapons.h"
 
 void ShowContinuePrompt() {
   if (Energy > 0 || ContinuePrompt != 0) return;

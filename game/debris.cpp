@@ -4,12 +4,12 @@
 
 #include "engine/game_rand.h"
 #include "engine/zoDraw.h"
-#include "game/sprite_handles.h"
-#include "game/tables_bosses.h"
-#include "game/tables_debris.h"
-#include "game/tables_park.h"
-#include "game/tables_weapons.h"
 #include "patterns/pool_core.h"
+#include "world/sprite_handles.h"
+#include "world/tables_bosses.h"
+#include "world/tables_debris.h"
+#include "world/tables_park.h"
+#include "world/tables_weapons.h"
 
 namespace {
 

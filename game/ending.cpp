@@ -14,12 +14,12 @@
 #include "game/resets.h"
 #include "game/shell.h"
 #include "game/ship.h"
-#include "game/sprite_handles.h"
 #include "game/states.h"
-#include "game/tables_ship.h"
 #include "game/weapons.h"
 #include "layout/layout.h"
 #include "platform/plat_clock.h"
+#include "world/sprite_handles.h"
+#include "world/tables_ship.h"
 
 
 // Scene windows of the ending's clock (18 per second), both bounds included.

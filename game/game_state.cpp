@@ -1,5 +1,9 @@
 #include "game/game_state.h"
 
+int32_t GameState = 0;
+int32_t PreviousState = 0;
+int32_t StateEntered = 0;
+
 int32_t PauseFlag = 0;
 int32_t ContinuePrompt = 0;
 int32_t SteeringMode = SteeringKeyboard;
@@ -8,3 +12,12 @@ int32_t Score = 0;
 int32_t HighScore = 0;
 int32_t Energy = 0;
 float StageClock = 0.0f;
+
+void (*StateChangeHook)(int32_t from, int32_t to) = nullptr;
+
+void SetGameState(int32_t state) {
+  int32_t from = GameState;
+  GameState = state;
+  PreviousState = 0;
+  if (StateChangeHook) StateChangeHook(from, state);
+}

@@ -6,15 +6,15 @@
 #include "engine/zoSystem.h"
 #include "game/debris.h"
 #include "game/game_state.h"
-#include "game/sprite_handles.h"
-#include "game/tables_bosses.h"
-#include "game/tables_park.h"
-#include "game/tables_powerup.h"
-#include "game/tables_ship.h"
-#include "game/tables_units.h"
-#include "game/tables_weapons.h"
 #include "game/weapons.h"
 #include "patterns/pool_core.h"
+#include "world/sprite_handles.h"
+#include "world/tables_bosses.h"
+#include "world/tables_park.h"
+#include "world/tables_powerup.h"
+#include "world/tables_ship.h"
+#include "world/tables_units.h"
+#include "world/tables_weapons.h"
 
 namespace {
 
@@ -173,4 +173,10 @@ void TestVolleyShotHits(int32_t i) {
   VolleyShotRecord& shot = VolleyShot[i];
   TestUnits(shot.x, shot.y);
   if (TestBosses(shot.x, shot.y, ProjectileShot)) StrikeOff(shot);
+}
+
+void MoveVolleyShots() {
+  for (int32_t i = 0; i < VolleyShotCount; i++) {
+    if (MoveVolleyShot(i)) TestVolleyShotHits(i);
+  }
 }

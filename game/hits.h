@@ -12,5 +12,7 @@ void MarkUnitHit(int32_t unit);
 void TakePowerUp();
 void TakeUnitItem(int32_t unit);
 
+// Moves the volley shots, retires those off screen, hit-tests the rest.
+void MoveVolleyShots();
 // The unit test and the boss test for volley shot i, still flying after its move.
 void TestVolleyShotHits(int32_t i);

@@ -4,8 +4,8 @@
 
 #include "engine/zoDraw.h"
 #include "game/game_state.h"
-#include "game/sprite_handles.h"
 #include "layout/layout.h"
+#include "world/sprite_handles.h"
 
 // Characters outside 0-9 would index a cell left of the sheet.
 static int32_t DigitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }

@@ -4,13 +4,13 @@
 #include "engine/zoDraw.h"
 #include "engine/zoSystem.h"
 #include "game/hits.h"
-#include "game/sprite_handles.h"
-#include "game/tables_park.h"
-#include "game/tables_powerup.h"
-#include "game/tables_ship.h"
-#include "game/tables_units.h"
 #include "layout/layout.h"
 #include "patterns/pool_core.h"
+#include "world/sprite_handles.h"
+#include "world/tables_park.h"
+#include "world/tables_powerup.h"
+#include "world/tables_ship.h"
+#include "world/tables_units.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/zoDraw.h"
 #include "game/game_state.h"
 #include "game/hud.h"
-#include "game/sprite_handles.h"
 #include "layout/layout.h"
+#include "world/sprite_handles.h"
 
 constexpr int32_t RankingPlaces = 7;
 

@@ -4,17 +4,17 @@
 
 #include "engine/game_rand.h"
 #include "game/game_state.h"
-#include "game/tables_backdrop.h"
-#include "game/tables_bosses.h"
-#include "game/tables_debris.h"
-#include "game/tables_park.h"
-#include "game/tables_powerup.h"
-#include "game/tables_ship.h"
-#include "game/tables_units.h"
-#include "game/tables_weapons.h"
 #include "layout/layout.h"
 #include "patterns/pool_table.h"
 #include "platform/plat_clock.h"
+#include "world/tables_backdrop.h"
+#include "world/tables_bosses.h"
+#include "world/tables_debris.h"
+#include "world/tables_park.h"
+#include "world/tables_powerup.h"
+#include "world/tables_ship.h"
+#include "world/tables_units.h"
+#include "world/tables_weapons.h"
 
 static void ParkBursts(BurstRecord* bursts, int32_t count) {
   for (int32_t i = 0; i < count; i++) bursts[i] = BurstRecord{0, ParkX, ParkY};

@@ -19,13 +19,9 @@
 #include "platform/plat_system.h"
 #include "platform/plat_window.h"
 
-int32_t GameState = 0;
-int32_t PreviousState = 0;
-int32_t StateEntered = 0;
 int32_t CursorShown = 1;
 MouseStateRecord MouseState = {0, 0, 0, 0};
 void (*AfterFrameHook)() = nullptr;
-void (*StateChangeHook)(int32_t from, int32_t to) = nullptr;
 
 namespace {
 
@@ -87,13 +83,6 @@ void RunFrame() {
 }
 
 }  // namespace
-
-void SetGameState(int32_t state) {
-  int32_t from = GameState;
-  GameState = state;
-  PreviousState = 0;
-  if (StateChangeHook) StateChangeHook(from, state);
-}
 
 void InitShellState() {
   GameState = 0;

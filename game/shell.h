@@ -2,13 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "game/game_state.h"
 #include "platform/plat_window.h"
 
-enum : int32_t { StateTitle = 1, StateStage1 = 2, StateStage2 = 3, StateEnding = 4 };
-
-extern int32_t GameState;
-extern int32_t PreviousState;
-extern int32_t StateEntered;
 extern int32_t CursorShown;
 
 struct MouseStateRecord {
@@ -29,9 +25,5 @@ int32_t CheckSingleInstance(const char* title);
 int32_t MainWindowProc(const plat::Message& msg);
 void HandleCommandKey(int32_t key);
 
-// Stores a new state; its frame function sees StateEntered on its first frame.
-void SetGameState(int32_t state);
-
 // Observers for the headless runner's trace; null in the game.
-extern void (*AfterFrameHook)();                              // after every frame run
-extern void (*StateChangeHook)(int32_t from, int32_t to);   // at every SetGameState
+extern void (*AfterFrameHook)();  // after every frame run

@@ -9,13 +9,13 @@
 #include "game/game_state.h"
 #include "game/keys.h"
 #include "game/shell.h"
-#include "game/sprite_handles.h"
-#include "game/tables_park.h"
-#include "game/tables_powerup.h"
-#include "game/tables_ship.h"
 #include "game/weapons.h"
 #include "layout/layout.h"
 #include "patterns/pool_core.h"
+#include "world/sprite_handles.h"
+#include "world/tables_park.h"
+#include "world/tables_powerup.h"
+#include "world/tables_ship.h"
 
 // Virtual-key codes of the play keys, in PlayKeyState order: the order they
 // are read in each frame.

@@ -9,13 +9,13 @@
 #include "game/hits.h"
 #include "game/hud.h"
 #include "game/powerup.h"
-#include "game/ship.h"
 #include "game/shell.h"
+#include "game/ship.h"
 #include "game/stage_script.h"
 #include "game/states.h"
-#include "game/tables_ship.h"
 #include "game/weapons.h"
 #include "patterns/pool_pass.h"
+#include "world/tables_ship.h"
 
 // Before this clock the ship cannot be steered.
 constexpr float Stage1ShipFreeFrom = 150.0f;

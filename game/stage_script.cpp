@@ -5,9 +5,9 @@
 #include "game/keys.h"
 #include "game/powerup.h"
 #include "game/shell.h"
-#include "game/tables_ship.h"
 #include "game/units.h"
 #include "patterns/unit_bullets.h"
+#include "world/tables_ship.h"
 
 
 void AdvanceStageClock(const StageScript& stage) { StageClock += FrameDelta * stage.clockRate; }

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/tables_bosses.h"
+#include "world/tables_bosses.h"
 
 // A unit slot the stage moves and draws every frame (and whose item it runs).
 struct UnitRunRow {

@@ -6,10 +6,10 @@
 #include "game/keys.h"
 #include "game/resets.h"
 #include "game/shell.h"
-#include "game/sprite_handles.h"
 #include "game/states.h"
 #include "layout/layout.h"
 #include "platform/plat_clock.h"
+#include "world/sprite_handles.h"
 
 
 void StartGame() {

@@ -5,14 +5,13 @@
 #include "engine/zoDraw.h"
 #include "engine/zoSound.h"
 #include "engine/zoSystem.h"
-#include "game/hits.h"
-#include "game/sprite_handles.h"
-#include "game/tables_park.h"
-#include "game/tables_powerup.h"
-#include "game/tables_ship.h"
-#include "game/tables_weapons.h"
 #include "layout/layout.h"
 #include "patterns/pool_core.h"
+#include "world/sprite_handles.h"
+#include "world/tables_park.h"
+#include "world/tables_powerup.h"
+#include "world/tables_ship.h"
+#include "world/tables_weapons.h"
 
 // ---- Launchers ----------------------------------------------------------
 
@@ -272,26 +271,24 @@ void MoveMissile(int32_t i) {
   }
 }
 
-void MoveVolleyShots() {
-  for (int32_t i = 0; i < VolleyShotCount; i++) {
-    VolleyShotRecord& shot = VolleyShot[i];
-    if (shot.active == 0) continue;
-    const float s = static_cast<float>(std::sin(static_cast<double>(shot.angle)));
-    const float c = static_cast<float>(std::cos(static_cast<double>(shot.angle)));
-    const float speed = static_cast<float>(shot.speed);
-    shot.y += ScreenInt(s * speed);
-    shot.x += ScreenInt(c * speed);
-    // Off the left and top only once wholly out; back to the idle place, not
-    // where a hit sends it.
-    if (shot.x < -VolleyMargin || shot.x > Layout.ScreenWidth || shot.y > Layout.ScreenHeight ||
-        shot.y < -VolleyMargin) {
-      shot.active = 0;
-      shot.x = ShotParkX;
-      shot.y = ShotParkY;
-    } else {
-      TestVolleyShotHits(i);
-    }
+int32_t MoveVolleyShot(int32_t i) {
+  VolleyShotRecord& shot = VolleyShot[i];
+  if (shot.active == 0) return 0;
+  const float s = static_cast<float>(std::sin(static_cast<double>(shot.angle)));
+  const float c = static_cast<float>(std::cos(static_cast<double>(shot.angle)));
+  const float speed = static_cast<float>(shot.speed);
+  shot.y += ScreenInt(s * speed);
+  shot.x += ScreenInt(c * speed);
+  // Off the left and top only once wholly out; back to the idle place, not
+  // where a hit sends it.
+  if (shot.x < -VolleyMargin || shot.x > Layout.ScreenWidth || shot.y > Layout.ScreenHeight ||
+      shot.y < -VolleyMargin) {
+    shot.active = 0;
+    shot.x = ShotParkX;
+    shot.y = ShotParkY;
+    return 0;
   }
+  return 1;
 }
 
 // ---- Drawing ------------------------------------------------------------

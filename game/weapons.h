@@ -17,14 +17,15 @@ void ArmVolleyShot(int32_t i);
 
 void DrawShots();
 void DrawVolleyShots();
-// Moves the volley shots, retires those off screen, hit-tests the rest.
-void MoveVolleyShots();
 
 // One frame's flight of record i if it is active, removed at the screen edge.
 void MoveMainShot(int32_t i);
 void MoveTripleShot(int32_t i);
 void MoveSpreadShot(int32_t i);
 void MoveMissile(int32_t i);
+// Volley shot i's flight: 1 while it flies on, 0 when idle or just retired
+// at the screen edge.
+int32_t MoveVolleyShot(int32_t i);
 
 // Flying records of the five tables together.
 int32_t CountActivePlayerShots();

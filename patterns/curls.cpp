@@ -1,8 +1,8 @@
 #include "patterns/curls.h"
 
 #include "engine/zoSystem.h"
-#include "game/tables_bosses.h"
 #include "patterns/pool_table.h"
+#include "world/tables_bosses.h"
 
 // The pull of record k is 16 - 7k.
 constexpr CurlMember CurlMembers[CurlWaveSize] = {

@@ -1,8 +1,8 @@
 #include "patterns/fans.h"
 
-#include "game/sprite_handles.h"
-#include "game/tables_ship.h"
 #include "patterns/pool_table.h"
+#include "world/sprite_handles.h"
+#include "world/tables_ship.h"
 
 namespace {
 

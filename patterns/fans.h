@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "game/tables_bosses.h"
 #include "patterns/pool_core.h"
+#include "world/tables_bosses.h"
 
 constexpr int32_t FanRecordCount = 5;  // record k is the k-th slowest of the stream
 

@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "game/tables_bosses.h"
 #include "patterns/falling.h"
 #include "patterns/pool_core.h"
+#include "world/tables_bosses.h"
 
 // X(name) for each group pool, by stage and number.
 #define GROUP_POOLS(X) \

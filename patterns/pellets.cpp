@@ -1,7 +1,7 @@
 #include "patterns/pellets.h"
 
-#include "game/tables_bosses.h"
 #include "patterns/pool_table.h"
+#include "world/tables_bosses.h"
 
 constexpr PoolPicture PelletPicture = {&SprVal1, 0, 0, 16, 16, 16};
 

@@ -4,9 +4,8 @@
 
 #include "engine/zoDraw.h"
 #include "engine/zoSystem.h"
-#include "game/tables_ship.h"
 #include "layout/layout.h"
-#include "patterns/pool_table.h"
+#include "world/tables_ship.h"
 
 int32_t ScreenInt(float v) {
   if (!(v > -2147483648.0f)) return v != v ? 0 : INT32_MIN;  // NaN lands on 0
@@ -59,12 +58,4 @@ void DrawPoolRecord(const PoolPicture& picture, float x, float y, int32_t& frame
     frame += 1;
     if (frame >= picture.frames) frame = 0;
   }
-}
-
-int32_t CountActiveEnemyBullets() {
-  int32_t n = 0;
-  for (const AngleBullet& r : AngleRecords) n += r.active != 0;
-  for (const FallingBullet& r : FallingRecords) n += r.active != 0;
-  for (const CurlBullet& r : CurlRecords) n += r.active != 0;
-  return n;
 }

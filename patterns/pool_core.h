@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/sprite_handles.h"
-#include "game/tables_park.h"
+#include "world/sprite_handles.h"
+#include "world/tables_park.h"
 
 constexpr float PiF = 3.1415927f;
 constexpr float HalfPiF = 1.5707964f;  // the aim rule's angle when dx is 0
@@ -89,6 +89,3 @@ inline void RetireRecord(Record& r) {
   r.x = ParkX;
   r.y = ParkY;
 }
-
-// Active records of every enemy pool, boss and unit pools alike.
-int32_t CountActiveEnemyBullets();

@@ -1,8 +1,8 @@
 #include "patterns/pool_table.h"
 
 #include "engine/game_rand.h"
-#include "game/tables_park.h"
 #include "patterns/pool_core.h"
+#include "world/tables_park.h"
 
 AngleBullet AngleRecords[AngleRecordCount];
 FallingBullet FallingRecords[FallingRecordCount];
@@ -45,4 +45,12 @@ void ResetStagePools() {
 void ResetUnitPools() {
   ResetPool(PoolUnitBullet);
   ResetPool(PoolUnitVolley);
+}
+
+int32_t CountActiveEnemyBullets() {
+  int32_t n = 0;
+  for (const AngleBullet& r : AngleRecords) n += r.active != 0;
+  for (const FallingBullet& r : FallingRecords) n += r.active != 0;
+  for (const CurlBullet& r : CurlRecords) n += r.active != 0;
+  return n;
 }

@@ -163,3 +163,6 @@ void ResetPool(int32_t pool);
 void ResetStagePools();
 // UnitBullet, then UnitVolley.
 void ResetUnitPools();
+
+// Active records of every enemy pool, boss and unit pools alike.
+int32_t CountActiveEnemyBullets();

@@ -1,9 +1,9 @@
 #include "patterns/spreads.h"
 
-#include "game/sprite_handles.h"
-#include "game/tables_ship.h"
 #include "layout/layout.h"
 #include "patterns/pool_table.h"
+#include "world/sprite_handles.h"
+#include "world/tables_ship.h"
 
 const BulletSize Bullet20 = {20.0f, {10.0f, 30.0f, 20.0f, 30.0f}};
 const BulletSize Bullet40 = {40.0f, {-10.0f, 30.0f, 0.0f, 30.0f}};

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "game/tables_bosses.h"
 #include "patterns/pool_core.h"
+#include "world/tables_bosses.h"
 
 // What a bullet's size decides: how far past the top or left edge it flies
 // before it is parked, and its hit box.

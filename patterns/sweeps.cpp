@@ -1,8 +1,8 @@
 #include "patterns/sweeps.h"
 
-#include "game/tables_bosses.h"
 #include "patterns/pool_table.h"
 #include "patterns/spreads.h"
+#include "world/tables_bosses.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "patterns/unit_bullets.h"
 
 #include "engine/game_rand.h"
-#include "game/sprite_handles.h"
-#include "game/tables_ship.h"
-#include "game/tables_units.h"
 #include "patterns/pool_core.h"
 #include "patterns/pool_table.h"
+#include "world/sprite_handles.h"
+#include "world/tables_ship.h"
+#include "world/tables_units.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "game/assets.h"
 #include "game/game_state.h"
 #include "game/shell.h"
-#include "game/sprite_handles.h"
 #include "layout/layout.h"
 #include "platform/headless/headless.h"
 #include "tests/game_fixture.h"
+#include "world/sprite_handles.h"
 
 #ifndef SHOOTER_BUILD_DIR
 #define SHOOTER_BUILD_DIR "."

@@ -12,11 +12,11 @@
 #include "game/backdrops.h"
 #include "game/game_state.h"
 #include "game/resets.h"
-#include "game/sprite_handles.h"
-#include "game/tables_backdrop.h"
-#include "game/tables_park.h"
 #include "layout/layout.h"
 #include "tests/game_fixture.h"
+#include "world/sprite_handles.h"
+#include "world/tables_backdrop.h"
+#include "world/tables_park.h"
 
 namespace {
 

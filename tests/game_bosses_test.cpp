@@ -13,12 +13,12 @@
 #include "game/shell.h"
 #include "game/stage_script.h"
 #include "game/states.h"
-#include "game/tables_bosses.h"
-#include "game/tables_park.h"
-#include "game/tables_ship.h"
 #include "layout/layout.h"
 #include "platform/headless/headless_audio.h"
 #include "tests/game_fixture.h"
+#include "world/tables_bosses.h"
+#include "world/tables_park.h"
+#include "world/tables_ship.h"
 
 namespace {
 

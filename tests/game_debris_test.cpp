@@ -9,12 +9,12 @@
 #include "engine/zoDraw.h"
 #include "game/debris.h"
 #include "game/resets.h"
-#include "game/tables_bosses.h"
-#include "game/tables_debris.h"
-#include "game/tables_park.h"
-#include "game/tables_weapons.h"
 #include "layout/layout.h"
 #include "tests/game_fixture.h"
+#include "world/tables_bosses.h"
+#include "world/tables_debris.h"
+#include "world/tables_park.h"
+#include "world/tables_weapons.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "game/game_state.h"
 #include "game/hud.h"
 #include "game/ranking.h"
-#include "game/tables_park.h"
-#include "game/tables_ship.h"
-#include "game/tables_weapons.h"
 #include "layout/layout.h"
 #include "tests/game_fixture.h"
+#include "world/tables_park.h"
+#include "world/tables_ship.h"
+#include "world/tables_weapons.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "game/game_state.h"
 #include "game/shell.h"
 #include "game/states.h"
-#include "game/tables_ship.h"
-#include "platform/headless/headless.h"
 #include "layout/layout.h"
+#include "platform/headless/headless.h"
 #include "platform/plat_text.h"
 #include "tests/game_fixture.h"
+#include "world/tables_ship.h"
 
 namespace {
 

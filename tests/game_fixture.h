@@ -17,9 +17,9 @@
 #include "engine/zoDraw.h"
 #include "engine/zoSystem.h"
 #include "game/assets.h"
-#include "game/sprite_handles.h"
 #include "platform/headless/headless.h"
 #include "tools/bmp_file.h"
+#include "world/sprite_handles.h"
 
 namespace game_test {
 

@@ -13,15 +13,15 @@
 #include "game/game_state.h"
 #include "game/powerup.h"
 #include "game/resets.h"
-#include "game/sprite_handles.h"
 #include "game/stage_script.h"
-#include "game/tables_park.h"
-#include "game/tables_powerup.h"
-#include "game/tables_ship.h"
-#include "game/tables_units.h"
 #include "layout/layout.h"
 #include "tests/game_fixture.h"
 #include "tests/picture_probe.h"
+#include "world/sprite_handles.h"
+#include "world/tables_park.h"
+#include "world/tables_powerup.h"
+#include "world/tables_ship.h"
+#include "world/tables_units.h"
 
 namespace {
 

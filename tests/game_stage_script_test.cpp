@@ -13,16 +13,16 @@
 #include "game/shell.h"
 #include "game/stage_script.h"
 #include "game/states.h"
-#include "game/tables_powerup.h"
-#include "game/tables_ship.h"
-#include "game/tables_units.h"
 #include "layout/layout.h"
-#include "platform/plat_window.h"
 #include "patterns/groups.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_display.h"
+#include "platform/plat_window.h"
 #include "tests/game_fixture.h"
+#include "world/tables_powerup.h"
+#include "world/tables_ship.h"
+#include "world/tables_units.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "game/game_state.h"
 #include "game/shell.h"
 #include "game/states.h"
-#include "game/tables_ship.h"
 #include "layout/layout.h"
 #include "tests/game_fixture.h"
+#include "world/tables_ship.h"
 
 namespace {
 

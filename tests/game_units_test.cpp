@@ -12,15 +12,15 @@
 #include "engine/zoDraw.h"
 #include "engine/zoSystem.h"
 #include "game/resets.h"
-#include "game/sprite_handles.h"
-#include "game/tables_park.h"
-#include "game/tables_ship.h"
-#include "game/tables_units.h"
 #include "game/units.h"
 #include "layout/layout.h"
 #include "platform/headless/headless_audio.h"
 #include "tests/game_fixture.h"
 #include "tests/picture_probe.h"
+#include "world/sprite_handles.h"
+#include "world/tables_park.h"
+#include "world/tables_ship.h"
+#include "world/tables_units.h"
 
 namespace {
 

@@ -9,16 +9,17 @@
 
 #include "engine/zoDraw.h"
 #include "engine/zoSystem.h"
+#include "game/hits.h"
 #include "game/resets.h"
-#include "game/sprite_handles.h"
-#include "game/tables_park.h"
-#include "game/tables_powerup.h"
-#include "game/tables_ship.h"
-#include "game/tables_weapons.h"
 #include "game/weapons.h"
 #include "layout/layout.h"
 #include "platform/headless/headless_audio.h"
 #include "tests/game_fixture.h"
+#include "world/sprite_handles.h"
+#include "world/tables_park.h"
+#include "world/tables_powerup.h"
+#include "world/tables_ship.h"
+#include "world/tables_weapons.h"
 
 namespace {
 

@@ -12,10 +12,6 @@
 #include "engine/game_rand.h"
 #include "engine/zoDraw.h"
 #include "engine/zoSystem.h"
-#include "game/sprite_handles.h"
-#include "game/tables_bosses.h"
-#include "game/tables_park.h"
-#include "game/tables_ship.h"
 #include "layout/layout.h"
 #include "patterns/fans.h"
 #include "patterns/pool_core.h"
@@ -24,6 +20,10 @@
 #include "patterns/spreads.h"
 #include "patterns/sweeps.h"
 #include "tests/game_fixture.h"
+#include "world/sprite_handles.h"
+#include "world/tables_bosses.h"
+#include "world/tables_park.h"
+#include "world/tables_ship.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "engine/zoSystem.h"
 #include "game/resets.h"
-#include "game/tables_park.h"
-#include "game/tables_ship.h"
 #include "layout/layout.h"
 #include "patterns/pool_pass.h"
 #include "patterns/pool_table.h"
+#include "world/tables_park.h"
+#include "world/tables_ship.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include "engine/zoDraw.h"
 #include "engine/zoSystem.h"
 #include "game/resets.h"
-#include "game/tables_bosses.h"
-#include "game/tables_park.h"
-#include "game/tables_ship.h"
 #include "layout/layout.h"
 #include "patterns/pellets.h"
 #include "patterns/pool_pass.h"
 #include "patterns/pool_table.h"
 #include "tests/game_fixture.h"
+#include "world/tables_bosses.h"
+#include "world/tables_park.h"
+#include "world/tables_ship.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/zoDraw.h"
-#include "game/sprite_handles.h"
 #include "tests/game_fixture.h"
+#include "world/sprite_handles.h"
 
 namespace picture_probe {
 

@@ -14,15 +14,15 @@
 #include "engine/zoSystem.h"
 #include "game/game_state.h"
 #include "game/shell.h"
-#include "game/tables_bosses.h"
-#include "game/tables_powerup.h"
-#include "game/tables_ship.h"
 #include "game/units.h"
 #include "game/weapons.h"
-#include "patterns/pool_core.h"
+#include "patterns/pool_table.h"
 #include "platform/headless/headless.h"
 #include "platform/plat_clock.h"
 #include "tools/bmp_file.h"
+#include "world/tables_bosses.h"
+#include "world/tables_powerup.h"
+#include "world/tables_ship.h"
 
 namespace plat::headless {
 // Provided by the headless music backend when it is linked in.

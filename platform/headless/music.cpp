@@ -8,6 +8,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_internal.h"
+#include "platform/plat_file.h"
 #include "platform/plat_music.h"
 #include "platform/plat_system.h"
 #include "platform/plat_window.h"
@@ -40,7 +41,7 @@ bool FileReadable(const MciCommand& cmd) {
   if (cmd.pathLength > MaxPathLength) return false;
   std::memcpy(path, cmd.path, cmd.pathLength);
   path[cmd.pathLength] = '\0';
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = plat::OpenDataFile(path);
   if (file == nullptr) return false;
   char first[4];
   const bool ok = std::fread(first, 1, 4, file) == 4 && std::memcmp(first, "MThd", 4) == 0;

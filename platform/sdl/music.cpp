@@ -10,6 +10,7 @@
 
 #include "platform/common/mci_command.h"
 #include "platform/common/midi_length.h"
+#include "platform/plat_file.h"
 #include "platform/plat_music.h"
 #include "platform/plat_system.h"
 #include "platform/plat_window.h"
@@ -35,7 +36,7 @@ Sequencer Seq = {};
 char PathBuffer[plat::MaxPathLength + 1];
 
 bool ReadLength(const char* path, uint64_t* micros) {
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = plat::OpenDataFile(path);
   if (file == nullptr) return false;
   bool ok = false;
   if (std::fseek(file, 0, SEEK_END) == 0) {

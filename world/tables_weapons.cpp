@@ -1,4 +1,4 @@
-#include "game/tables_weapons.h"
+#include "world/tables_weapons.h"
 
 ShotRecord MainShots[MainShotCount];
 ShotRecord TripleShots[TripleShotCount];

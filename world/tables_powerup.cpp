@@ -1,4 +1,4 @@
-#include "game/tables_powerup.h"
+#include "world/tables_powerup.h"
 
 PowerUpRecord PowerUpItem;
 int32_t PoweredShotsFlag = 0;

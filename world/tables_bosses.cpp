@@ -1,4 +1,4 @@
-#include "game/tables_bosses.h"
+#include "world/tables_bosses.h"
 
 BossRecord Stage1Boss;
 BossRecord Stage2Boss;

@@ -1,4 +1,4 @@
-#include "game/tables_backdrop.h"
+#include "world/tables_backdrop.h"
 
 BackdropStrip BackdropStrips[StripCount];
 BaseBackdropRecord BaseBackdrop;

@@ -1,4 +1,4 @@
-#include "game/tables_ship.h"
+#include "world/tables_ship.h"
 
 ShipRecord Ship;
 int32_t ShipAlive = 0;

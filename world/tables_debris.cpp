@@ -1,4 +1,4 @@
-#include "game/tables_debris.h"
+#include "world/tables_debris.h"
 
 DebrisPiece Stage1HitDebris[DebrisRowCount][DebrisRowLength];
 DebrisPiece Stage2HitDebris[DebrisRowCount][DebrisRowLength];

@@ -1,4 +1,4 @@
-#include "game/tables_units.h"
+#include "world/tables_units.h"
 
 FormationUnitRecord FormationUnit[FormationUnitCount];
 UnitItemRecord UnitItem[FormationUnitCount];

@@ -1,4 +1,4 @@
-#include "game/sprite_handles.h"
+#include "world/sprite_handles.h"
 
 #define DEFINE_SPRITE_HANDLE(handle, file) SpriteHandle handle = 0;
 SPRITE_FILES(DEFINE_SPRITE_HANDLE)
