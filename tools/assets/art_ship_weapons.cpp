@@ -81,9 +81,9 @@ Canvas muzzleFlash(int w, int h, float cx, float cy, float radius, Rgb colour, f
   return c;
 }
 
-Canvas orbPicture(int size, float radius, Rgb body, Rgb halo) {
+Canvas boltPicture(int size, float length, float width, Rgb core, Rgb halo) {
   Canvas c(size, size);
-  energyOrb(c, size / 2.0f, size / 2.0f, radius, body, halo);
+  plasmaBolt(c, size / 2.0f, size / 2.0f, length, width, 0, core, halo);
   return c;
 }
 
@@ -124,42 +124,49 @@ Canvas emitterPanel() {
   return c;
 }
 
-// One half of beam picture k (1..16): a column of light that climbs from the emitter to the top and flares there.
-// Each half holds a whole column, so the left and right emitters fire alternately beside the ship's centre line.
-Canvas beamHalf(int k, float cx) {
+// One half of beam picture k (1..16): a column of light that climbs to the top of the half and flares there.
+// The two halves are shown 40 frames apart, each on its own, so each holds a whole beam with all of its glow
+// inside the half: nothing of it may touch the half's edges, where it would look cut off. The column stands
+// near the half's right edge because that is where the beam strikes, at the top, in both halves.
+constexpr float kBeamReach = 30;  // farthest any light of the beam gets from its centre line
+constexpr float kBeamCentre = 120 - kBeamReach - 2;
+
+Canvas beamHalf(int k) {
   Canvas c(120, 280);
+  const float cx = kBeamCentre, base = 280 - kBeamReach;
   const float t = (k - 1) / 15.0f;
-  const float top = 280 - 280 * std::min(1.0f, 0.2f + t * 0.95f);
-  const float width = 8 + 12 * t;
+  const float tip = std::max(kBeamReach + 2, base - base * std::min(1.0f, 0.2f + t * 0.95f));
+  const float width = 8 + 10 * t;
   const Rgb cyan = rgb8(70, 200, 255), core = rgb8(235, 250, 255);
-  glowLine(c, cx, 280, cx, top + 8, width * 1.1f, rgb8(40, 110, 255), 0.7f, 1.3f);
-  glowLine(c, cx, 280, cx, top + 8, width * 0.7f, cyan, 0.9f, 1.2f);
-  strokeLine(c, cx, 278, cx, top + 10, width * 0.35f, solid(core));
+  glowLine(c, cx, base, cx, tip, width * 1.1f, rgb8(40, 110, 255), 0.7f, 1.3f);
+  glowLine(c, cx, base, cx, tip, width * 0.7f, cyan, 0.9f, 1.2f);
+  strokeLine(c, cx, base, cx, tip, width * 0.35f, solid(core));
   // Twisting filaments around the column.
   for (int s = 0; s < 3; ++s) {
     std::vector<Point> strand;
-    for (float y = 280; y >= top + 6; y -= 3) {
+    for (float y = base; y >= tip; y -= 3) {
       float phase = y * 0.045f + k * 0.7f + s * 2.1f;
-      strand.push_back({cx + std::sin(phase) * (width * 0.9f + 4) * (0.6f + 0.4f * std::sin(y * 0.01f + s)), y});
+      strand.push_back({cx + std::sin(phase) * (width * 0.8f + 3) * (0.6f + 0.4f * std::sin(y * 0.01f + s)), y});
     }
     strokePolyline(c, strand, 1.6f, solid(mix(cyan, core, 0.5f)), 0.9f);
   }
   if (k >= 12) {
     float flare = (k - 11) / 5.0f;
-    glow(c, cx, top + 10, 20 + 26 * flare, cyan, 0.9f, 1.6f);
+    glow(c, cx, tip, 16 + 12 * flare, cyan, 0.9f, 1.6f);
     for (int i = 0; i < 6; ++i) {
       float a = -kPi / 2 + (i - 2.5f) * 0.45f;
-      glowLine(c, cx, top + 10, cx + std::cos(a) * 50 * flare, top + 10 + std::sin(a) * 40 * flare + 16, 3, core, 0.8f);
+      glowLine(c, cx, tip, cx + std::cos(a) * 26 * flare, tip + std::sin(a) * 26 * flare + 12, 2.5f, core, 0.8f);
     }
-    glow(c, cx, top + 10, 12 + 6 * flare, core, 1.0f, 1.2f);
+    glow(c, cx, tip, 10 + 5 * flare, core, 1.0f, 1.2f);
   }
   return c;
 }
 
 Canvas beamPicture(int k) {
   Canvas c(240, 280);
-  c.blit(beamHalf(k, 98), 0, 0);
-  c.blit(beamHalf(k, 22), 120, 0);
+  const Canvas half = beamHalf(k);
+  c.blit(half, 0, 0);
+  c.blit(half, 120, 0);
   return c;
 }
 
@@ -190,8 +197,10 @@ void paintShipAndWeapons(PictureBook& book) {
   book.add("IMAGE/FLHST2.BMP", muzzleFlash(70, 36, 35, 17, 16, rgb8(140, 255, 150), 1));
   book.add("IMAGE/FLHST22.BMP", muzzleFlash(124, 70, 62, 40, 30, rgb8(255, 200, 110), 1.9f));
 
-  book.add("IMAGE/RAY1.BMP", orbPicture(30, 9, rgb8(255, 90, 220), rgb8(200, 40, 255)));
-  book.add("IMAGE/RAY2.BMP", orbPicture(20, 6.5f, rgb8(255, 170, 60), rgb8(255, 90, 20)));
+  // Missiles are slim bolts in the ship's own blue: a round glowing missile would pass for an enemy bullet.
+  const Rgb missileHalo = rgb8(110, 120, 255);
+  book.add("IMAGE/RAY1.BMP", boltPicture(30, 18, 6, mainCore, missileHalo));
+  book.add("IMAGE/RAY2.BMP", boltPicture(20, 13, 5, mainCore, missileHalo));
   book.add("IMAGE/FBOM1.BMP", volleyShot());
   book.add("IMAGE/SPOWER1.BMP", powerUpItem());
   book.add("IMAGE/RPANEL3R.BMP", emitterPanel());

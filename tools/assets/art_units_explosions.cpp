@@ -177,11 +177,12 @@ Canvas pickupFlash() {
   return c;
 }
 
+// A small dull chip of hull plating: boss hits throw hundreds of these, and the bullets must show through them.
 Canvas debrisPiece() {
   Canvas c(14, 14);
-  fillPolygon(c, {{3, 2}, {12, 5}, {10, 12}, {2, 9}}, solid(rgb8(170, 170, 185)));
-  fillPolygon(c, {{3, 2}, {12, 5}, {7, 6}}, solid(rgb8(230, 230, 240)));
-  glow(c, 7, 8, 5, rgb8(255, 140, 40), 0.8f);
+  fillPolygon(c, {{5, 5}, {9.5f, 6}, {9, 9.5f}, {4.5f, 8.5f}}, solid(rgb8(88, 84, 92)));
+  fillPolygon(c, {{5, 5}, {9.5f, 6}, {7, 7}}, solid(rgb8(112, 108, 116)));
+  c.blend(8, 8, rgb8(120, 66, 34), 1);  // a last ember on the torn edge
   return c;
 }
 
