@@ -12,6 +12,7 @@
 #include "game/backdrops.h"
 #include "game/game_state.h"
 #include "game/resets.h"
+#include "game/states.h"
 #include "layout/layout.h"
 #include "tests/game_fixture.h"
 #include "world/sprite_handles.h"
@@ -361,6 +362,51 @@ TEST_F(GameBackdrops, StillFrameDrawsEverythingAndMovesNothing) {
     EXPECT_TRUE(Near(PixelAt(field + 200, 100), StarColor(4)));
     EXPECT_EQ(Star[0].y, 100.0f);
   }
+}
+
+// Each frame that draws the star field gives its respawned stars the speeds of
+// its own stage: base + rand() % spread, drawn after kind, x and y.
+TEST_F(GameBackdrops, EachStageFrameRespawnsItsStarsAtItsOwnSpeeds) {
+  struct Case {
+    const char* name;
+    int32_t state;
+    void (*run)();
+    int32_t spread, base;
+  };
+  const Case cases[] = {
+      {"stage 1", StateStage1, RunStage1, 80, 80},
+      {"stage 2", StateStage2, RunStage2, 130, 130},
+      {"ending", StateEnding, RunEnding, 80, 80},
+  };
+  const float below = static_cast<float>(Layout.ScreenHeight) + 1.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetPlayerTables();
+    ResetEnemyTables();
+    SetGameState(c.state);
+    PreviousState = c.state;
+    StateEntered = 0;
+    PauseFlag = 0;
+    ContinuePrompt = 0;
+    FrameDelta = Dt;
+    StageClock = 10.0f;
+    for (StarRecord& s : Star) s = StarRecord{0, 0.0f, below, 0.0f};
+    GameSrand(2024);
+    c.run();
+    // Nothing in the frame draws a random number before the star field.
+    GameSrand(2024);
+    for (int32_t i = 0; i < StarCount; i++) {
+      const int32_t kind = GameRand() % 7;
+      const int32_t x = GameRand() % 640;
+      const int32_t y = -(GameRand() % 50);
+      const int32_t speed = c.base + GameRand() % c.spread;
+      ASSERT_EQ(Star[i].kind, kind) << i;
+      ASSERT_EQ(Star[i].x, static_cast<float>(x)) << i;
+      ASSERT_EQ(Star[i].y, static_cast<float>(y)) << i;
+      ASSERT_EQ(Star[i].fallSpeed, static_cast<float>(speed)) << i;
+    }
+  }
+  SetGameState(StateTitle);
 }
 
 }  // namespace
