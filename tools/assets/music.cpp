@@ -81,14 +81,15 @@ Bytes makeStageTheme() {
   const int bars = static_cast<int>(chords.size());
 
   // Channel volumes that leave the loudest bars (lead, harmony, arpeggio and a
-  // crash together) about 4 dB below full scale through a General MIDI
-  // soundfont, as the ending tune is; louder ones clipped.
-  MidiTrack lead{0, 81, 58, 64, {}};      // sawtooth lead
-  MidiTrack harmony{1, 80, 44, 40, {}};   // square lead doubling the tune an octave down
-  MidiTrack bass{2, 38, 69, 64, {}};      // synth bass
-  MidiTrack pad{3, 89, 45, 88, {}};       // warm pad
-  MidiTrack arp{4, 80, 39, 100, {}};      // square arpeggio
-  MidiTrack drums{kDrums, 0, 71, 64, {}};
+  // crash together) about 10 dB below full scale through a General MIDI
+  // soundfont: the explosion and the shot play on top of this tune, and their
+  // peaks take the rest (sound_effects.cpp).
+  MidiTrack lead{0, 81, 41, 64, {}};      // sawtooth lead
+  MidiTrack harmony{1, 80, 31, 40, {}};   // square lead doubling the tune an octave down
+  MidiTrack bass{2, 38, 49, 64, {}};      // synth bass
+  MidiTrack pad{3, 89, 32, 88, {}};       // warm pad
+  MidiTrack arp{4, 80, 28, 100, {}};      // square arpeggio
+  MidiTrack drums{kDrums, 0, 50, 64, {}};
 
   int t = 4 * kBar;
   t = addLine(lead.notes, 0, t, tuneA, 96);

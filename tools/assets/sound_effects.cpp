@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -8,6 +9,23 @@
 namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
+
+// Peaks of the two effects. The mixer adds without limiting, and the loudest
+// mix the game makes is the stage tune (its loudest bars about 10 dB below
+// full scale) with the explosion restarted in every frame of a death or a boss
+// defeat and the shot restarted as it fires: the three peaks, the shot's
+// lifted about 1 dB by the mixer's resampling, add up to about 1 dB below full
+// scale, so no alignment of them clips. The ending tune, 4 dB below, has only
+// the shot on top. A frame's worth of the explosion stays about 10 dB, and of
+// the shot 6 dB, above the stage tune's level (tests/mixer/loudest_mix_test.cpp).
+constexpr float kExplosionPeak = 0.37f;  // -8.6 dBFS
+constexpr float kShotPeak = 0.21f;       // -13.6 dBFS
+
+void scaleToPeak(std::vector<float>& s, float peak) {
+  float largest = 0;
+  for (float v : s) largest = std::max(largest, std::fabs(v));
+  if (largest > 0) for (float& v : s) v *= peak / largest;
+}
 
 // One-pole low-pass, enough to turn white noise into rumble.
 struct LowPass {
@@ -38,6 +56,7 @@ Bytes makeShotSound() {
     float env = std::exp(-t * 5.0f) * std::min(1.0f, i / 40.0f);
     s[i] = 0.45f * env * (0.55f * square + 0.45f * tri) + 0.25f * click;
   }
+  scaleToPeak(s, kShotPeak);
   return encodeWav(s);
 }
 
@@ -58,5 +77,6 @@ Bytes makeExplosionSound() {
     float env = std::exp(-t * 4.2f) * std::min(1.0f, i / 60.0f);
     s[i] = env * (0.6f * body + 0.35f * thump) + 0.3f * grit;
   }
+  scaleToPeak(s, kExplosionPeak);
   return encodeWav(s);
 }
