@@ -187,6 +187,8 @@ class StageFrames : public game_test::GameTest {
     ResetPlayerTables();
     ResetEnemyTables();
     CommandKey = 0;
+    // No reset touches the steering; a test before may have left the mouse on.
+    SteeringMode = SteeringKeyboard;
   }
 };
 
