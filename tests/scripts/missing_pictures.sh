@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real program started in a folder without its pictures: each error box's
-# copy on stderr names the file it looked for, so the user sees where.
+# The real program started in a folder without its pictures and sounds: each
+# error box's copy on stderr names the file it looked for, so the user sees
+# where.
 # Usage: missing_pictures.sh <build-dir>
 set -u
 build=$(cd "${1:-.}" && pwd)
@@ -23,4 +24,9 @@ named=$(grep -c "zoDraw::LoadObject : BMPファイルを読み込めません \[
 check "a box for every picture ($boxes)" [ "$boxes" -gt 200 ]
 check "each names its file in the program's folder ($named of $boxes)" [ "$named" -eq "$boxes" ]
 check "the title picture among them" grep -q "\[$tmp/IMAGE/TITLEC.BMP\]" "$tmp/err.txt"
+for sound in SHOT BOM; do
+  check "the box for $sound.WAV names its file" \
+    grep -qxF "エラー発生: zoSound::LoadObject : WAVEリソースが見つかりません [$tmp/SOUND/$sound.WAV]" "$tmp/err.txt"
+done
+check "no other sound box" [ "$(grep -c "zoSound::" "$tmp/err.txt")" -eq 2 ]
 exit $fail
