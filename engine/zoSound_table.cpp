@@ -15,8 +15,10 @@ namespace zoSound {
 
 namespace {
 
-int32_t Fail(const char* message) {
-  zoSystem::ReportError("zoSound::LoadObject", message, -1);
+// Every box names the file on stderr, as the pictures' boxes do.
+int32_t Fail(const char* message, const char* name) {
+  zoSystem::ReportErrorAbout("zoSound::LoadObject", message, -1,
+                             zoSystem::GetProgramDir(0) + (name == nullptr ? "" : name));
   return -1;
 }
 
@@ -67,13 +69,13 @@ int32_t LoadObject(const char* name, int32_t copies) {
   if (SoundEnabled == 0) return -1;
   // Compared before taking the absolute value: -2147483648 has none.
   if (copies > SoundCopyMax || copies < -SoundCopyMax) {
-    return Fail("ミックス数が多過ぎます");
+    return Fail("ミックス数が多過ぎます", name);
   }
   const int32_t count = copies < 0 ? -copies : copies;
 
   int32_t slot = 0;
   while (slot < SoundSlotCount && SoundTable[slot].inUse) ++slot;
-  if (slot == SoundSlotCount) return Fail("オブジェクト数が多過ぎます");
+  if (slot == SoundSlotCount) return Fail("オブジェクト数が多過ぎます", name);
 
   // No sounds are built into the program, so a file that cannot be read ends
   // the search for one.
@@ -85,7 +87,7 @@ int32_t LoadObject(const char* name, int32_t copies) {
   const size_t nameLength = name == nullptr ? 0 : std::strlen(name);
   if (nameLength == 0 || dir.size() + nameLength > plat::MaxPathLength ||
       ReadWaveFile((dir + name).c_str(), format, formatSize, data, dataSize) != 0) {
-    return Fail("WAVEリソースが見つかりません");
+    return Fail("WAVEリソースが見つかりません", name);
   }
 
   SoundObject& sound = SoundTable[slot];
@@ -97,7 +99,7 @@ int32_t LoadObject(const char* name, int32_t copies) {
       // The copies already made go, and the slot is free again.
       ReleaseCopies(slot);
       EmptySlot(sound);
-      return Fail("サウンドバッファが生成できません");
+      return Fail("サウンドバッファが生成できません", name);
     }
     sound.copies[c] = true;
   }
@@ -105,7 +107,7 @@ int32_t LoadObject(const char* name, int32_t copies) {
 
   if (nameLength > SoundNameMax) {
     sound.name[0] = '\0';
-    return Fail("ファイル名またはリソース名が長すぎます");
+    return Fail("ファイル名またはリソース名が長すぎます", name);
   }
   std::memcpy(sound.name, name, nameLength + 1);
   return slot;

@@ -18,7 +18,9 @@ const std::string& ProgramDir();
 // Longest path the platform accepts for a file it opens.
 constexpr size_t MaxPathLength = 4095;
 
-// 1: this is the only running copy, the lock is now held.
+// 1: this is the only running copy, the lock is now held; or there is no
+//    folder only this user can write to keep it in, and the copy runs without
+//    the check (stderr says why; InstanceLockHeld stays false).
 // 0: another copy holds it; it has been asked to raise its window.
 int32_t AcquireInstanceLock(const std::string& name);
 void ReleaseInstanceLock();

@@ -2,6 +2,8 @@
 // faces, turned into a coverage mask the engine blends into its own buffer.
 // The fonts are found through fontconfig or the usual Debian paths; the
 // environment variable SHOOTER_FONT names a font file to use for both faces.
+// A font file that will not open is named on stderr and the installed fonts
+// stand in; with no font at all stderr says so once and nothing is printed.
 #pragma once
 #include <cstdint>
 
@@ -20,8 +22,8 @@ struct TextMask {
 };
 
 // Renders one line with its cell height in pixels. False, with an empty mask,
-// when no font can be opened or the text is empty. Falls back to the gothic
-// face when no mincho face is installed.
+// when no font can be opened or the text is empty. Either face stands in for
+// the other when only one can be opened.
 bool RenderText(int32_t face, int32_t cellHeight, int32_t style, const char* utf8, TextMask* mask);
 
 // Looks up and opens both faces now, sized for the cell height, with the
@@ -35,5 +37,9 @@ void CloseFonts();
 // Told about every line printed onto the back buffer (the headless backend
 // reports it as an event; the SDL backend ignores it).
 void NoteTextPrinted(int32_t x, int32_t y, const char* utf8);
+
+// Whether the installed fonts are looked for (the headless backend hides them
+// under its failure "fonts"; the SDL backend always looks).
+bool InstalledFontsVisible();
 
 }  // namespace plat

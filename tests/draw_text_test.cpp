@@ -132,18 +132,78 @@ TEST_F(TextTest, FontsAreOpenAfterStartUp) {
   EXPECT_EQ(b.bottom, 212);
 }
 
-TEST_F(TextTest, AnUnreadableFontPrintsNothing) {
-  // The user's own font wins over the installed ones, so a broken one leaves
-  // no font at all.
+// The user's own font wins over the installed ones; one that will not open
+// is named once, and the installed fonts print the lines instead.
+TEST_F(TextTest, AFontThatWillNotOpenIsNamedOnceAndTheInstalledOnesStandIn) {
   drawtest::WriteBytes(dir_ + "/broken.ttf", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
-  setenv("SHOOTER_FONT", (dir_ + "/broken.ttf").c_str(), 1);
+  const struct {
+    std::string path, why;
+  } cases[] = {
+      {dir_ + "/broken.ttf", "not a font ("},
+      {"/etc/passwd", "not a font ("},
+      {dir_ + "/missing.ttf", "no readable regular file"},
+      {dir_, "no readable regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    FillBackBuffer(Marker);
+    setenv("SHOOTER_FONT", c.path.c_str(), 1);
+    plat::CloseFonts();
+    ::testing::internal::CaptureStderr();
+    plat::OpenFonts(12);
+    CreditLine(200, 100, "フォント", 1);
+    CreditLine(200, 200, "フォント", 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    unsetenv("SHOOTER_FONT");
+    plat::CloseFonts();
+    EXPECT_EQ(said.rfind("shooter: SHOOTER_FONT=" + c.path + ": " + c.why, 0), 0u) << said;
+    EXPECT_EQ(said.find("shooter:", 1), std::string::npos) << "said once: " << said;
+    EXPECT_NE(said.find("; the installed fonts are used instead\n"), std::string::npos) << said;
+    const Box b = Changed();
+    EXPECT_EQ(b.top, 100) << "no installed font for the credit lines";
+    EXPECT_EQ(b.bottom, 212);
+  }
+}
+
+// With the installed fonts out of sight only the user's font is left; with
+// none at all the lines stay blank and stderr says so once.
+TEST_F(TextTest, WithoutAnyFontStderrSaysSoOnce) {
+  const std::string noFont =
+      "shooter: no font for the credit lines, which stay blank (install fonts-ipafont-gothic, or name a font "
+      "file in SHOOTER_FONT)\n";
+  drawtest::WriteBytes(dir_ + "/broken.ttf", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+  const struct {
+    const char* own;  // SHOOTER_FONT, or null
+    bool ownRefused;
+    bool printed;
+    std::string said;  // after the line about the user's font
+  } cases[] = {
+      {nullptr, false, false, noFont},
+      {"broken.ttf", true, false, noFont},
+      {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", false, true, ""},
+  };
+  ASSERT_TRUE(plat::headless::AddFailure("fonts"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.own == nullptr ? "no SHOOTER_FONT" : c.own);
+    FillBackBuffer(Marker);
+    if (c.own == nullptr) unsetenv("SHOOTER_FONT");
+    else setenv("SHOOTER_FONT", c.own[0] == '/' ? c.own : (dir_ + "/" + c.own).c_str(), 1);
+    plat::CloseFonts();
+    ::testing::internal::CaptureStderr();
+    plat::OpenFonts(12);
+    for (int32_t i = 0; i < 3; ++i) {
+      CreditLine(200, 100, "フォント", 1);
+      CreditLine(200, 200, "フォント", 0);
+    }
+    std::string said = ::testing::internal::GetCapturedStderr();
+    unsetenv("SHOOTER_FONT");
+    EXPECT_EQ(said.rfind("shooter: SHOOTER_FONT=", 0) == 0, c.ownRefused) << said;
+    if (c.ownRefused) said.erase(0, said.find('\n') + 1);
+    EXPECT_EQ(said, c.said);
+    EXPECT_EQ(Changed().right != -1, c.printed)
+        << "the font of the fonts-ipafont-gothic package prints (scripts/setup.sh installs it)";
+  }
   plat::CloseFonts();
-  CreditLine(200, 100, "フォント", 1);
-  CreditLine(200, 200, "フォント", 0);
-  unsetenv("SHOOTER_FONT");
-  plat::CloseFonts();
-  EXPECT_EQ(Changed().right, -1);
-  EXPECT_EQ(events_.size(), 2u);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST(HeadlessFailures, EveryNameOfTheListCanBeInjectedAndIsSeen) {
     }
     ++count;
   }
-  EXPECT_EQ(count, 16);
+  EXPECT_EQ(count, 17);
   plat::headless::Reset();
   EXPECT_FALSE(plat::headless::HasFailure("window"));
   EXPECT_EQ(plat::headless::FailureFrame("lost"), -1);

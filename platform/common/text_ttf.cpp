@@ -1,15 +1,17 @@
 // Text rasterising over SDL2_ttf. Each face is looked up and opened once, at
 // OpenFonts or on first use, and kept until CloseFonts; each line is rendered
-// once and kept.
+// once and kept. Font files are read as every data file is (plat_file.h).
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/plat_file.h"
 #include "platform/plat_text.h"
 
 namespace plat {
@@ -24,12 +26,26 @@ struct FaceState {
 
 FaceState Faces[2] = {};
 bool FontconfigStarted = false;
+bool OwnFontRefusalTold = false;  // each said once, until CloseFonts
+bool NoFontTold = false;
 
-bool FileReadable(const char* path) {
-  SDL_RWops* f = SDL_RWFromFile(path, "rb");
-  if (f == nullptr) return false;
-  SDL_RWclose(f);
-  return true;
+// Opened as every data file is: only a regular file, never waiting on a FIFO
+// or a device in its place. Null, with the reason in *why, when it is no font.
+TTF_Font* OpenFontFile(const char* path, std::string* why) {
+  std::FILE* file = OpenDataFile(path);
+  if (file == nullptr) {
+    *why = "no readable regular file";
+    return nullptr;
+  }
+  SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+  if (stream == nullptr) {
+    std::fclose(file);
+    *why = SDL_GetError();
+    return nullptr;
+  }
+  TTF_Font* font = TTF_OpenFontRW(stream, 1, 12);
+  if (font == nullptr) *why = std::string("not a font (") + TTF_GetError() + ")";
+  return font;
 }
 
 // Asks fontconfig for the family, and takes its answer only when that font
@@ -60,9 +76,7 @@ std::string FontconfigPath(const char* family) {
   return found;
 }
 
-std::string FindFontFile(int32_t face) {
-  const char* own = std::getenv("SHOOTER_FONT");
-  if (own != nullptr && own[0] != '\0' && FileReadable(own)) return own;
+TTF_Font* OpenInstalledFont(int32_t face) {
   static const char* const GothicPaths[] = {
       "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
       "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
@@ -73,24 +87,51 @@ std::string FindFontFile(int32_t face) {
       "/usr/share/fonts/truetype/fonts-japanese-mincho.ttf",
       "/usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf",
   };
+  if (!InstalledFontsVisible()) return nullptr;
   const bool mincho = face == TextFaceMincho;
-  std::string path = FontconfigPath(mincho ? "IPAMincho" : "IPAGothic");
-  if (!path.empty() && FileReadable(path.c_str())) return path;
+  std::string why;
+  const std::string path = FontconfigPath(mincho ? "IPAMincho" : "IPAGothic");
+  TTF_Font* font = path.empty() ? nullptr : OpenFontFile(path.c_str(), &why);
   for (const char* candidate : mincho ? MinchoPaths : GothicPaths) {
-    if (FileReadable(candidate)) return candidate;
+    if (font == nullptr) font = OpenFontFile(candidate, &why);
   }
-  return std::string();
+  return font;
 }
 
+// The user's own font first; one that will not open is named, and the
+// installed fonts stand in for it.
 TTF_Font* OpenFace(int32_t face) {
   FaceState& state = Faces[face];
-  if (!state.tried) {
-    state.tried = true;
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) return nullptr;
-    const std::string path = FindFontFile(face);
-    if (!path.empty()) state.font = TTF_OpenFont(path.c_str(), 12);
+  if (state.tried) return state.font;
+  state.tried = true;
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) return nullptr;
+  const char* own = std::getenv("SHOOTER_FONT");
+  if (own != nullptr && own[0] != '\0') {
+    std::string why;
+    state.font = OpenFontFile(own, &why);
+    if (state.font == nullptr && !OwnFontRefusalTold) {
+      OwnFontRefusalTold = true;
+      std::fprintf(stderr, "shooter: SHOOTER_FONT=%s: %s; the installed fonts are used instead\n", own,
+                   why.c_str());
+    }
   }
+  if (state.font == nullptr) state.font = OpenInstalledFont(face);
   return state.font;
+}
+
+// Either face stands in for the other; with neither the credit lines stay
+// blank, which is said once.
+int32_t UsableFace(int32_t face) {
+  if (OpenFace(face) != nullptr) return face;
+  const int32_t other = face == TextFaceMincho ? TextFaceGothic : TextFaceMincho;
+  if (OpenFace(other) != nullptr) return other;
+  if (!NoFontTold) {
+    NoFontTold = true;
+    std::fprintf(stderr,
+                 "shooter: no font for the credit lines, which stay blank (install fonts-ipafont-gothic, "
+                 "or name a font file in SHOOTER_FONT)\n");
+  }
+  return -1;
 }
 
 // The largest size whose line height still fits the cell. Setting a size
@@ -113,8 +154,8 @@ const SDL_Color White = {255, 255, 255, 255};
 void OpenFonts(int32_t cellHeight) {
   if (cellHeight <= 0) return;
   for (int32_t face : {TextFaceGothic, TextFaceMincho}) {
-    TTF_Font* font = OpenFace(face);
-    if (font == nullptr) continue;
+    if (UsableFace(face) != face) continue;
+    TTF_Font* font = Faces[face].font;
     FitCell(Faces[face], cellHeight);
     TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
     // Loading a glyph the first time is what costs; plain ASCII is then cached.
@@ -139,10 +180,9 @@ enum : size_t { RenderedLineMax = 32 };
 std::vector<RenderedLine> RenderedLines;
 
 bool RenderLine(int32_t face, int32_t cellHeight, int32_t style, const char* utf8, RenderedLine* out) {
-  // No mincho installed: the gothic face stands in.
-  if (OpenFace(face) == nullptr && face == TextFaceMincho) face = TextFaceGothic;
-  TTF_Font* font = OpenFace(face);
-  if (font == nullptr || cellHeight <= 0) return false;
+  face = UsableFace(face);
+  if (face < 0 || cellHeight <= 0) return false;
+  TTF_Font* font = Faces[face].font;
   FitCell(Faces[face], cellHeight);
   int ttfStyle = TTF_STYLE_NORMAL;
   if (style & TextBold) ttfStyle |= TTF_STYLE_BOLD;
@@ -228,6 +268,8 @@ void CloseFonts() {
   // Fontconfig keeps its parsed configuration until told to let it go.
   if (FontconfigStarted) FcFini();
   FontconfigStarted = false;
+  OwnFontRefusalTold = false;
+  NoFontTold = false;
 }
 
 }  // namespace plat

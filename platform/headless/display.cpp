@@ -130,6 +130,8 @@ void NoteTextPrinted(int32_t x, int32_t y, const char* utf8) {
                  Quoted(utf8 == nullptr ? "" : utf8));
 }
 
+bool InstalledFontsVisible() { return !headless::HasFailure("fonts"); }
+
 namespace headless {
 
 void ResetDisplay() {

@@ -21,6 +21,7 @@ const char* const Failures[] = {
     "object0", "object1", "object2", "object3",            // the engine's internal pictures
     "audio",                                               // the sound device
     "sound-buffer",                                        // every sound buffer
+    "fonts",                                               // the installed fonts (SHOOTER_FONT still opens)
 };
 // Failures that happen at a frame: "name@N".
 const char* const FrameFailures[] = {

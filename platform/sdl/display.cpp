@@ -220,5 +220,6 @@ void DisplayClose() {
 }
 
 void NoteTextPrinted(int32_t, int32_t, const char*) {}
+bool InstalledFontsVisible() { return true; }
 
 }  // namespace plat

@@ -1,6 +1,6 @@
 // Single running copy: an flock'ed file, so a crashed copy leaves no stale
 // lock, and a datagram socket beside it on which a second copy asks the first
-// to raise its window.
+// to raise its window. Both live in a folder only this user can write.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/plat_system.h"
+#include "platform/sdl/lock_folder.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -20,16 +22,19 @@ int g_lockFd = -1;
 int g_socketFd = -1;
 std::string g_socketPath;
 
-// The lock directory is private to the user when XDG_RUNTIME_DIR is set; in
-// the shared /tmp the user id keeps other users from blocking us.
-std::string LockBase(const std::string& name) {
+std::string FileName(const std::string& name) {
   std::string safe = name;
   for (char& c : safe) {
     if (c == '/') c = '_';
   }
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/') return std::string(runtime) + "/" + safe;
-  return "/tmp/" + safe + "-" + std::to_string(static_cast<long>(getuid()));
+  return safe;
+}
+
+// Better a second copy than none: the game starts, and says why it could not
+// make sure it is the only one.
+int32_t RunUnchecked(const std::string& why) {
+  std::fprintf(stderr, "shooter: %s; running without the single-instance check\n", why.c_str());
+  return 1;
 }
 
 bool FillAddress(const std::string& path, sockaddr_un* addr) {
@@ -57,7 +62,7 @@ void Listen(const std::string& path) {
   // remove anything that is not a socket of ours.
   struct stat st;
   if (lstat(path.c_str(), &st) == 0) {
-    if (!S_ISSOCK(st.st_mode) || st.st_uid != getuid()) return;
+    if (!S_ISSOCK(st.st_mode) || st.st_uid != geteuid()) return;
     unlink(path.c_str());
   }
   int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -84,21 +89,47 @@ namespace plat {
 
 int32_t AcquireInstanceLock(const std::string& name) {
   if (g_lockFd >= 0) return 1;
-  const std::string base = LockBase(name);
-  const std::string lockPath = base + ".lock";
-  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  struct stat st;
-  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    close(fd);
-    fd = -1;
+  std::string folder, why, note;
+  const int folderFd = OpenLockFolder(&folder, &why, &note);
+  if (!note.empty()) {
+    std::fprintf(stderr, "shooter: %s\n", note.c_str());
+    if (folderFd >= 0) {
+      std::fprintf(stderr, "shooter: the single-instance lock is kept in %s\n", folder.c_str());
+    }
   }
-  // No usable lock file: run rather than refuse to start.
-  if (fd < 0) return 1;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool held = errno == EWOULDBLOCK;
+  if (folderFd < 0) return RunUnchecked(why);
+
+  const std::string fileName = FileName(name);
+  const std::string base = folder + "/" + fileName;
+  const std::string lockPath = base + ".lock";
+  // Never through a link, and never waiting on a FIFO that stands in its place.
+  const int fd = openat(folderFd, (fileName + ".lock").c_str(),
+                        O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+  const int openError = errno;
+  close(folderFd);
+  if (fd < 0) {
+    return RunUnchecked(openError == ELOOP ? lockPath + " is a link"
+                                           : "cannot open " + lockPath + ": " + std::strerror(openError));
+  }
+  struct stat st;
+  std::string refused;
+  if (fstat(fd, &st) != 0) {
+    refused = lockPath + ": " + std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    refused = lockPath + " is not a regular file";
+  } else if (st.st_uid != geteuid()) {
+    refused = lockPath + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+  }
+  if (!refused.empty()) {
     close(fd);
-    if (!held) return 1;
+    return RunUnchecked(refused);
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int lockError = errno;
+    close(fd);
+    if (lockError != EWOULDBLOCK) {
+      return RunUnchecked("cannot lock " + lockPath + ": " + std::strerror(lockError));
+    }
     AskHolderToRaise(base + ".sock");
     return 0;
   }

@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# The real program's single-instance lock in a virtual X server. Without
+# XDG_RUNTIME_DIR, or with one that does not exist, the lock lives in a
+# private folder of the user's in TMPDIR and a second copy still finds the
+# first and exits with 0. Whatever someone else has put under that folder's
+# predictable name (another user's locked file, a FIFO, a link, a folder
+# others may write) neither stops the game nor hangs it: its window shows and
+# stderr says it runs without the check. Usage: e2e_lock_xvfb.sh <build-dir>
+set -u
+
+build=$(cd "${1:-.}" && pwd)
+title="ZORVANDELIK SF SHOOTING VERSION2"
+exe="$build/${E2E_PROGRAM:-shooter-360x480}"
+unchecked="running without the single-instance check"
+
+for tool in xvfb-run xdotool flock; do
+  if ! command -v "$tool" > /dev/null 2>&1; then
+    echo "FAIL: $tool is not installed (scripts/setup.sh test installs it)"
+    exit 1
+  fi
+done
+
+if [ -z "${E2E_XVFB_INNER:-}" ]; then
+  E2E_XVFB_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$build"
+  exit $?
+fi
+
+# A shared temporary folder of the test's own, like /tmp (sticky, anyone may
+# write), so the predictable name is never one another test or user meets.
+root=$(mktemp -d)
+export TMPDIR="$root/tmp"
+mkdir "$TMPDIR" && chmod 1777 "$TMPDIR"
+per_user="$TMPDIR/shooter-$(id -u)"
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+unset XDG_RUNTIME_DIR
+
+first=""
+holder=""
+stop() {  # pid
+  if [ -n "$1" ] && kill -0 "$1" 2> /dev/null; then
+    kill "$1" 2> /dev/null
+    wait "$1" 2> /dev/null
+  fi
+}
+cleanup() {
+  stop "$first"
+  stop "$holder"
+  rm -rf "$root"
+}
+trap cleanup EXIT
+
+failures=0
+check() {  # description, condition...
+  local what=$1; shift
+  if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+
+window_id() {
+  xdotool search --onlyvisible --name "^${title}\$" 2> /dev/null | tail -n 1
+}
+
+# Starts the first copy with its stderr in $root/first.err; true once its
+# window shows, false when it ends first or 15 s pass.
+start_first() {
+  "$exe" > /dev/null 2> "$root/first.err" &
+  first=$!
+  local i win="" now
+  for ((i = 0; i < 150; i++)); do
+    win=$(window_id)
+    [ -n "$win" ] && break
+    kill -0 "$first" 2> /dev/null || return 1
+    sleep 0.1
+  done
+  [ -n "$win" ] || return 1
+  # The display may make the window anew when it sets up its renderer; go on
+  # once the same window has been seen for a moment.
+  for ((i = 0; i < 30; i++)); do
+    sleep 0.2
+    now=$(window_id)
+    [ -n "$now" ] && [ "$now" = "$win" ] && return 0
+    win=$now
+  done
+  return 0
+}
+
+# ESC to the first copy; true when it ends with status 0 within 5 s.
+end_first() {
+  local win i
+  win=$(window_id)
+  xdotool windowfocus "$win" > /dev/null 2>&1
+  xdotool key --window "$win" Escape > /dev/null 2>&1
+  for ((i = 0; i < 50; i++)); do
+    if ! kill -0 "$first" 2> /dev/null; then
+      wait "$first"
+      local status=$?
+      first=""
+      [ "$status" -eq 0 ]
+      return
+    fi
+    sleep 0.1
+  done
+  stop "$first"
+  first=""
+  return 1
+}
+
+# A second copy: ends with 0 within 3 s, with its stderr in $root/second.err.
+second_leaves() {
+  local start=$SECONDS
+  timeout 10 "$exe" > /dev/null 2> "$root/second.err"
+  [ $? -eq 0 ] && [ $((SECONDS - start)) -le 3 ]
+}
+
+# The lock in a folder of the user's own, made private; a second copy finds it.
+for runtime in "" "$root/gone"; do
+  rm -rf "$per_user"
+  if [ -z "$runtime" ]; then
+    label="no XDG_RUNTIME_DIR"
+    unset XDG_RUNTIME_DIR
+  else
+    label="XDG_RUNTIME_DIR names a missing folder"
+    export XDG_RUNTIME_DIR="$runtime"
+  fi
+  if ! start_first; then
+    check "$label: the window shows" false
+    sed 's/^/  | /' "$root/first.err"
+    stop "$first"
+    first=""
+    continue
+  fi
+  check "$label: the window shows" true
+  check "$label: the lock folder $per_user is private" \
+    bash -c "[ -d '$per_user' ] && [ ! -L '$per_user' ] && [ \"\$(stat -c %a '$per_user')\" = 700 ]"
+  check "$label: a second copy finds the first and exits with 0 at once" second_leaves
+  if [ -n "$runtime" ]; then
+    check "$label: stderr says where the lock went" \
+      grep -qF "shooter: the single-instance lock is kept in $per_user" "$root/first.err"
+  else
+    check "$label: nothing on stderr about the lock" bash -c "! grep -q 'lock\\|instance' '$root/first.err'"
+  fi
+  check "$label: ESC ends the first with 0" end_first
+done
+unset XDG_RUNTIME_DIR
+
+# Someone else's things under the predictable name.
+plant() {  # what
+  rm -rf "$per_user"
+  case "$1" in
+    "another user's locked file")
+      touch "$per_user" && chmod 644 "$per_user" && chown 4242:4242 "$per_user" || return 1
+      # Opened for reading only, as that user could.
+      (exec 9< "$per_user" && flock -n 9 && exec sleep 600) &
+      holder=$!
+      sleep 0.2
+      ;;
+    "a FIFO") mkfifo "$per_user" ;;
+    "a link to a private folder") mkdir -m 700 "$root/real" && ln -s "$root/real" "$per_user" ;;
+    "a group-writable folder") mkdir "$per_user" && chmod 770 "$per_user" ;;
+  esac
+}
+for what in "another user's locked file" "a FIFO" "a link to a private folder" "a group-writable folder"; do
+  if ! plant "$what"; then
+    check "$what: planted (another user's file needs root, as CI has)" false
+    continue
+  fi
+  if start_first; then
+    check "$what: the window shows" true
+    check "$what: stderr says the game runs unchecked" \
+      grep -qF "shooter: $per_user " "$root/first.err"
+    check "$what: ... and why" grep -qF "; $unchecked" "$root/first.err"
+    check "$what: ESC ends it with 0" end_first
+  else
+    check "$what: the window shows" false
+    sed 's/^/  | /' "$root/first.err"
+    stop "$first"
+    first=""
+  fi
+  stop "$holder"
+  holder=""
+  rm -rf "$per_user" "$root/real"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "e2e_lock_xvfb: $failures check(s) failed"
+  exit 1
+fi
+echo "e2e_lock_xvfb: all checks passed"

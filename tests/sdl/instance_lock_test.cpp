@@ -1,0 +1,266 @@
+// The real program's single-instance lock: it lives only in a folder of this
+// user's that nobody else can write, and whatever someone else has put in its
+// place never stops the game, hangs it or lets two copies run unnoticed.
+// Files of another user need root, as CI has.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "platform/plat_system.h"
+
+namespace {
+
+const char LockName[] = "TEST TITLE:ZoMutex";
+const char Unchecked[] = "running without the single-instance check";
+constexpr uid_t OtherUser = 4242;
+
+// Public: the tables' planting steps reach it through a pointer.
+class InstanceLockTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    // A lock that blocks kills the test here instead of hanging it.
+    alarm(20);
+    char pattern[] = "/tmp/shooter-lock-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    // A shared temporary folder of its own, like /tmp: anyone may write, the
+    // sticky bit keeps each one's entries his own.
+    tmp_ = root_ + "/tmp";
+    ASSERT_EQ(mkdir(tmp_.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(tmp_.c_str(), 01777), 0);
+    perUser_ = tmp_ + "/shooter-" + std::to_string(geteuid());
+    Keep("TMPDIR");
+    Keep("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", tmp_.c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+
+  void TearDown() override {
+    plat::ReleaseInstanceLock();
+    if (otherLock_ >= 0) close(otherLock_);
+    for (const auto& [name, value] : saved_) {
+      if (value.first) setenv(name.c_str(), value.second.c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+    alarm(0);
+  }
+
+  void Keep(const char* name) {
+    const char* value = std::getenv(name);
+    saved_[name] = {value != nullptr, value != nullptr ? value : ""};
+  }
+
+  // A folder of this user's with the given mode.
+  std::string Folder(const std::string& path, mode_t mode) {
+    EXPECT_EQ(mkdir(path.c_str(), 0700), 0) << path;
+    EXPECT_EQ(chmod(path.c_str(), mode), 0) << path;
+    return path;
+  }
+
+  static void MakeFile(const std::string& path, mode_t mode) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << path;
+    close(fd);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+  }
+
+  static void GiveAway(const std::string& path) {
+    ASSERT_EQ(lchown(path.c_str(), OtherUser, OtherUser), 0)
+        << "making a file of another user needs root (CI runs the tests as root)";
+  }
+
+  // What another user or a first copy does: holds a lock on the file.
+  void HoldLock(const std::string& path) {
+    otherLock_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(otherLock_, 0) << path;
+    ASSERT_EQ(flock(otherLock_, LOCK_EX | LOCK_NB), 0) << path;
+  }
+
+  // One start of the game's check: its result, and what it said on stderr.
+  int32_t Acquire() {
+    ::testing::internal::CaptureStderr();
+    const int32_t result = plat::AcquireInstanceLock(LockName);
+    said_ = ::testing::internal::GetCapturedStderr();
+    return result;
+  }
+
+  static mode_t ModeOf(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+  }
+
+  std::string root_, tmp_, perUser_, said_;
+  int otherLock_ = -1;
+  std::map<std::string, std::pair<bool, std::string>> saved_;
+};
+
+TEST_F(InstanceLockTest, APrivateRuntimeFolderHoldsTheLockAndASecondCopyFindsIt) {
+  const std::string runtime = Folder(root_ + "/runtime", 0700);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  const std::string lock = runtime + "/" + LockName + ".lock";
+
+  EXPECT_EQ(Acquire(), 1);
+  EXPECT_TRUE(plat::InstanceLockHeld());
+  EXPECT_EQ(said_, "");
+  EXPECT_EQ(ModeOf(lock), S_IFREG | 0600);
+  EXPECT_FALSE(std::filesystem::exists(perUser_)) << "nothing is made in the shared folder";
+  plat::ReleaseInstanceLock();
+
+  HoldLock(lock);  // the first copy
+  EXPECT_EQ(Acquire(), 0);
+  EXPECT_FALSE(plat::InstanceLockHeld());
+  EXPECT_EQ(said_, "");
+}
+
+// Without a usable XDG_RUNTIME_DIR the lock goes to a folder of the user's own
+// in TMPDIR, made private; a second copy still finds the first there.
+TEST_F(InstanceLockTest, WithoutARuntimeFolderTheLockGoesToAPrivateFolderOfTheUser) {
+  const struct {
+    const char* what;
+    std::function<std::string(InstanceLockTest*)> runtime;  // "" leaves it unset
+    const char* note;
+  } cases[] = {
+      {"unset", [](InstanceLockTest*) { return std::string(); }, ""},
+      {"missing", [](InstanceLockTest* t) { return t->root_ + "/gone"; }, " does not exist"},
+      {"relative", [](InstanceLockTest*) { return std::string("run/user"); }, " is not an absolute path"},
+      {"a link", [](InstanceLockTest* t) {
+         const std::string real = t->Folder(t->root_ + "/real", 0700);
+         EXPECT_EQ(symlink(real.c_str(), (t->root_ + "/link").c_str()), 0);
+         return t->root_ + "/link";
+       }, " is a link"},
+      {"group-writable", [](InstanceLockTest* t) { return t->Folder(t->root_ + "/shared", 0770); },
+       " may be written by others (mode 0770)"},
+      {"another user's", [](InstanceLockTest* t) {
+         const std::string other = t->Folder(t->root_ + "/theirs", 0700);
+         GiveAway(other);
+         return other;
+       }, " belongs to another user (uid 4242)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ignored;
+    std::filesystem::remove_all(perUser_, ignored);
+    const std::string runtime = c.runtime(this);
+    if (runtime.empty()) unsetenv("XDG_RUNTIME_DIR");
+    else setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const std::string lock = perUser_ + "/" + LockName + ".lock";
+
+    EXPECT_EQ(Acquire(), 1);
+    EXPECT_TRUE(plat::InstanceLockHeld());
+    EXPECT_EQ(ModeOf(perUser_), S_IFDIR | 0700);
+    EXPECT_EQ(ModeOf(lock), S_IFREG | 0600);
+    if (runtime.empty()) {
+      EXPECT_EQ(said_, "");
+    } else {
+      EXPECT_EQ(said_, "shooter: XDG_RUNTIME_DIR: " + runtime + c.note +
+                           "\nshooter: the single-instance lock is kept in " + perUser_ + "\n");
+    }
+    plat::ReleaseInstanceLock();
+
+    HoldLock(lock);
+    EXPECT_EQ(Acquire(), 0) << "a second copy runs beside the first";
+    close(otherLock_);
+    otherLock_ = -1;
+  }
+}
+
+// Someone else got to the predictable name first: the game runs, unchecked,
+// says why, and leaves what it found alone.
+TEST_F(InstanceLockTest, AnythingButAPrivateFolderUnderThePredictableNameIsPassedOver) {
+  const struct {
+    const char* what;
+    std::function<void(InstanceLockTest*)> plant;
+    std::string why;  // after the path
+  } cases[] = {
+      {"another user's file, locked", [](InstanceLockTest* t) {
+         MakeFile(t->perUser_, 0644);
+         GiveAway(t->perUser_);
+         t->HoldLock(t->perUser_);
+       }, " is not a folder"},
+      {"a FIFO", [](InstanceLockTest* t) { ASSERT_EQ(mkfifo(t->perUser_.c_str(), 0666), 0); }, " is not a folder"},
+      {"a link to a private folder", [](InstanceLockTest* t) {
+         const std::string real = t->Folder(t->root_ + "/real", 0700);
+         ASSERT_EQ(symlink(real.c_str(), t->perUser_.c_str()), 0);
+       }, " is a link"},
+      {"a dangling link", [](InstanceLockTest* t) {
+         ASSERT_EQ(symlink((t->root_ + "/nowhere").c_str(), t->perUser_.c_str()), 0);
+       }, " is a link"},
+      {"a group-writable folder", [](InstanceLockTest* t) { t->Folder(t->perUser_, 0770); },
+       " may be written by others (mode 0770)"},
+      {"a folder anyone may write", [](InstanceLockTest* t) { t->Folder(t->perUser_, 01777); },
+       " may be written by others (mode 1777)"},
+      {"another user's folder", [](InstanceLockTest* t) {
+         t->Folder(t->perUser_, 0700);
+         GiveAway(t->perUser_);
+       }, " belongs to another user (uid 4242)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.plant(this);
+    const mode_t planted = ModeOf(perUser_);
+
+    EXPECT_EQ(Acquire(), 1) << "the game starts";
+    EXPECT_FALSE(plat::InstanceLockHeld());
+    EXPECT_EQ(said_, "shooter: " + perUser_ + c.why + "; " + Unchecked + "\n");
+    EXPECT_EQ(ModeOf(perUser_), planted) << "what was found is left as it was";
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/real/" + LockName + ".lock"));
+
+    if (otherLock_ >= 0) close(otherLock_);
+    otherLock_ = -1;
+    std::error_code ignored;
+    std::filesystem::remove_all(perUser_, ignored);
+    std::filesystem::remove_all(root_ + "/real", ignored);
+  }
+}
+
+// Inside a private folder only a regular file of the user's is locked; a
+// link is never followed and a FIFO never waited on.
+TEST_F(InstanceLockTest, TheLockFileMustBeARegularFileOfTheUser) {
+  const std::string runtime = Folder(root_ + "/runtime", 0700);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  const std::string lock = runtime + "/" + LockName + ".lock";
+  const struct {
+    const char* what;
+    std::function<void(InstanceLockTest*)> plant;
+    std::string why;
+  } cases[] = {
+      {"a FIFO", [&](InstanceLockTest*) { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }, lock + " is not a regular file"},
+      {"a link", [&](InstanceLockTest* t) {
+         MakeFile(t->root_ + "/target", 0600);
+         ASSERT_EQ(symlink((t->root_ + "/target").c_str(), lock.c_str()), 0);
+       }, lock + " is a link"},
+      {"a link to a device", [&](InstanceLockTest*) { ASSERT_EQ(symlink("/dev/zero", lock.c_str()), 0); },
+       lock + " is a link"},
+      {"a folder", [&](InstanceLockTest*) { ASSERT_EQ(mkdir(lock.c_str(), 0700), 0); },
+       "cannot open " + lock + ": Is a directory"},
+      {"another user's file, locked", [&](InstanceLockTest* t) {
+         MakeFile(lock, 0644);
+         GiveAway(lock);
+         t->HoldLock(lock);
+       }, lock + " belongs to another user (uid 4242)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.plant(this);
+    EXPECT_EQ(Acquire(), 1);
+    EXPECT_FALSE(plat::InstanceLockHeld());
+    EXPECT_EQ(said_, "shooter: " + c.why + "; " + Unchecked + "\n");
+    if (otherLock_ >= 0) close(otherLock_);
+    otherLock_ = -1;
+    std::error_code ignored;
+    std::filesystem::remove_all(lock, ignored);
+  }
+}
+
+}  // namespace
