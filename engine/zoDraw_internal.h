@@ -35,6 +35,8 @@ extern uint32_t DefaultColorKey;
 bool AllocateSurface(PixelSurface* surface, int32_t width, int32_t height);
 void FreeSurface(PixelSurface* surface);
 void ClearSlot(SpriteObject* slot);
+// Gives back the buffer picture files are read through (at shutdown).
+void FreePictureReadBuffer();
 
 // Asks the device whether its surfaces were lost and, if so, marks every
 // surface lost until RestoreObjects.

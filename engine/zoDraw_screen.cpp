@@ -167,6 +167,7 @@ void Release() {
     DeviceOpen = false;
   }
   FreeSurface(&BackBuffer);
+  FreePictureReadBuffer();
   plat::CloseFonts();
   DisplayReady = false;
   if (Fullscreen()) plat::MinimizeMainWindow();
