@@ -197,6 +197,8 @@ void DecodeBmpPixels(const uint8_t* data, size_t size, const BmpInfo& info, uint
         }
         break;
       default:
+        // Never from an accepted header; the row is still defined.
+        for (int32_t x = 0; x < w; ++x) dst[x] = 0;
         break;
     }
   }

@@ -27,5 +27,6 @@ struct BmpInfo {
 bool ReadBmpInfo(const uint8_t* data, size_t size, BmpInfo* info);
 
 // Decodes the pixels, top row first, into out (info.width * info.height
-// entries). Only valid after ReadBmpInfo accepted the same data.
+// entries), writing every entry, so out need not be cleared first. Only valid
+// after ReadBmpInfo accepted the same data.
 void DecodeBmpPixels(const uint8_t* data, size_t size, const BmpInfo& info, uint32_t* out);

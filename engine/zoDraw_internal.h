@@ -32,9 +32,15 @@ extern int32_t DisplayDepth;  // asked of the display mode; 16 until set
 extern int32_t SurfaceBits;   // what the surfaces hold: 16 quantises to 5-6-5
 extern uint32_t DefaultColorKey;
 
+// A surface of black pixels, from the pixel store (fresh memory there reads as
+// zero, so nothing is cleared): the back buffer and the internal objects are
+// read before anything is drawn into them (a failed picture's handle 0 draws
+// from object 0); a picture's decoder writes every pixel anyway.
 bool AllocateSurface(PixelSurface* surface, int32_t width, int32_t height);
 void FreeSurface(PixelSurface* surface);
 void ClearSlot(SpriteObject* slot);
+// Gives back the buffer picture files are read through (at shutdown).
+void FreePictureReadBuffer();
 
 // Asks the device whether its surfaces were lost and, if so, marks every
 // surface lost until RestoreObjects.

@@ -1,7 +1,7 @@
 // Display start-up and shutdown, and the surfaces' memory.
 #include <cstring>
-#include <new>
 
+#include "engine/pixel_store.h"
 #include "engine/zoDraw_internal.h"
 #include "engine/zoSound.h"
 #include "engine/zoSystem.h"
@@ -46,9 +46,7 @@ int32_t Fail(const char* message, int32_t result) {
 bool AllocateSurface(PixelSurface* surface, int32_t width, int32_t height) {
   FreeSurface(surface);
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
-  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  // Fresh surfaces are black, so a picture that failed to load draws nothing.
-  uint32_t* pixels = new (std::nothrow) uint32_t[count]();
+  uint32_t* pixels = TakePixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   if (pixels == nullptr) return false;
   surface->pixels = pixels;
   surface->width = width;
@@ -58,7 +56,7 @@ bool AllocateSurface(PixelSurface* surface, int32_t width, int32_t height) {
 }
 
 void FreeSurface(PixelSurface* surface) {
-  delete[] surface->pixels;
+  GiveBackPixels(surface->pixels, static_cast<size_t>(surface->width) * static_cast<size_t>(surface->height));
   *surface = PixelSurface{};
 }
 
@@ -167,6 +165,7 @@ void Release() {
     DeviceOpen = false;
   }
   FreeSurface(&BackBuffer);
+  FreePictureReadBuffer();
   plat::CloseFonts();
   DisplayReady = false;
   if (Fullscreen()) plat::MinimizeMainWindow();

@@ -2,8 +2,8 @@
 // loss of surfaces, colour keys.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
-#include <vector>
 
 #include "engine/bmp_reader.h"
 #include "engine/zoDraw_internal.h"
@@ -17,40 +17,82 @@ namespace zoDraw {
 namespace {
 
 // Well above any picture the reader accepts (16M pixels of 32 bits).
-constexpr long MaxPictureFileBytes = 80L * 1024 * 1024;
+constexpr size_t MaxPictureFileBytes = size_t{80} << 20;
+constexpr size_t FirstReadBufferBytes = size_t{1} << 20;
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
+// Every picture file is read through this one buffer, kept at the size of the
+// largest file so far: the 238 files of the start-up, and all of them again
+// after a loss, then cost neither an allocation each nor the clearing of
+// memory that the read overwrites at once.
+struct ReadBufferRecord {
+  uint8_t* bytes;
+  size_t capacity;
+};
+ReadBufferRecord ReadBuffer = {nullptr, 0};
+
+// Doubles the buffer, keeping its first kept bytes; never past one byte more
+// than the largest file taken, which is enough to see that a file is larger.
+bool GrowReadBuffer(size_t kept) {
+  size_t capacity = ReadBuffer.capacity == 0 ? FirstReadBufferBytes : 2 * ReadBuffer.capacity;
+  if (capacity > MaxPictureFileBytes + 1) capacity = MaxPictureFileBytes + 1;
+  uint8_t* bytes = new (std::nothrow) uint8_t[capacity];
+  if (bytes == nullptr) return false;
+  if (kept > 0) std::memcpy(bytes, ReadBuffer.bytes, kept);
+  delete[] ReadBuffer.bytes;
+  ReadBuffer = ReadBufferRecord{bytes, capacity};
+  return true;
+}
+
+// Reads the whole file into ReadBuffer; its size in *size. Read to its end
+// rather than measured first: seeking to the end and back cost more calls
+// into the system than the read itself.
+bool ReadWholeFile(const std::string& path, size_t* size) {
   std::FILE* f = plat::OpenDataFile(path.c_str());
   if (f == nullptr) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(f) : -1;
-  ok = ok && size > 0 && size <= MaxPictureFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes->resize(static_cast<size_t>(size));
-    ok = std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
+  // Straight into our buffer; the stream's own would only be in the way.
+  std::setvbuf(f, nullptr, _IONBF, 0);
+  size_t got = 0;
+  bool ok = true;
+  for (;;) {
+    if (got == ReadBuffer.capacity && (got > MaxPictureFileBytes || !GrowReadBuffer(got))) {
+      ok = false;
+      break;
+    }
+    got += std::fread(ReadBuffer.bytes + got, 1, ReadBuffer.capacity - got, f);
+    if (got < ReadBuffer.capacity) {
+      ok = std::ferror(f) == 0;
+      break;
+    }
   }
   std::fclose(f);
-  return ok;
+  *size = got;
+  return ok && got > 0 && got <= MaxPictureFileBytes;
 }
 
 // Where a picture of that name is read from: the program's folder. There are
 // no bitmap resources to fall back on, so the file is the only place.
 std::string PicturePath(const char* name) { return zoSystem::GetProgramDir(0) + name; }
 
-// Reads the picture file into the slot's surface.
+// Reads the picture file into the slot's surface. The file is checked whole
+// before the surface is touched, and the decoder then writes every pixel, so
+// a surface of the same size (a re-read after a loss) is decoded into in
+// place.
 bool LoadPicture(SpriteObject* slot, const std::string& path) {
   if (path.size() > plat::MaxPathLength) return false;
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, &bytes)) return false;
+  size_t size = 0;
+  if (!ReadWholeFile(path, &size)) return false;
   BmpInfo info;
-  if (!ReadBmpInfo(bytes.data(), bytes.size(), &info)) return false;
-  if (!AllocateSurface(&slot->surface, info.width, info.height)) return false;
-  DecodeBmpPixels(bytes.data(), bytes.size(), info, slot->surface.pixels);
+  if (!ReadBmpInfo(ReadBuffer.bytes, size, &info)) return false;
+  PixelSurface& surface = slot->surface;
+  const bool sameSize = surface.pixels != nullptr && surface.width == info.width && surface.height == info.height;
+  if (!sameSize && !AllocateSurface(&surface, info.width, info.height)) return false;
+  surface.lost = false;
+  DecodeBmpPixels(ReadBuffer.bytes, size, info, surface.pixels);
   if (SurfaceBits <= 16) {
     const size_t count = static_cast<size_t>(info.width) * static_cast<size_t>(info.height);
-    for (size_t i = 0; i < count; ++i) slot->surface.pixels[i] = Quantize565(slot->surface.pixels[i]);
+    for (size_t i = 0; i < count; ++i) surface.pixels[i] = Quantize565(surface.pixels[i]);
   }
-  slot->surface.keyPixel = MatchColor(DefaultColorKey);
+  surface.keyPixel = MatchColor(DefaultColorKey);
   slot->colorKey = static_cast<int32_t>(DefaultColorKey);
   return true;
 }
@@ -110,12 +152,19 @@ int32_t SwapObject(const char* name, int32_t slotNumber, int32_t placement) {
   }
   if (slotNumber < 0 || slotNumber >= SpriteSlotCount) return 0;
   SpriteObject& slot = SpriteTable[slotNumber];
-  FreeSurface(&slot.surface);
+  // A new picture of the old one's size is decoded into its surface; the
+  // surface goes when the picture cannot be read.
   StoreName(&slot, name);
   const std::string path = PicturePath(slot.name);
   if (LoadPicture(&slot, path)) return 1;
+  FreeSurface(&slot.surface);
   zoSystem::ReportErrorAbout("zoDraw::SwapObject", "BMPファイルを読み込めません", 0, path);
   return 0;
+}
+
+void FreePictureReadBuffer() {
+  delete[] ReadBuffer.bytes;
+  ReadBuffer = ReadBufferRecord{nullptr, 0};
 }
 
 void RestoreObjects() {

@@ -73,14 +73,28 @@ void ScrollStrip(int32_t strip) {
   const float step = static_cast<float>(StripSpeed(scroll, StageClock)) * FrameDelta;
   const float fieldLeft = static_cast<float>(Layout.FieldLeft);
   // A tile wholly above or below the clip rectangle would be clipped to nothing;
-  // skipping its draw saves some 24,000 empty blits a frame.
+  // skipping its draw saves some 24,000 empty blits a frame. Of the 5,000
+  // tiles about two are near the field, so each row is first tested as
+  // stored, against bounds a pixel wider than the clip rectangle, and only a
+  // tile that passes is converted and tested exactly. A row beyond the int32
+  // range converts to the range's end, so a top bound out there is left out;
+  // a NaN row passes on to the exact test. One pass tests and moves the
+  // tiles: the strips fall out of the cache between frames, and a second pass
+  // would read them all again.
   const int64_t clipTop = ClipRect.top;
   const int64_t clipBottom = ClipRect.bottom;
+  const double surelyBelow = static_cast<double>(clipBottom) + 1.0;
+  const int64_t surelyAboveRow = clipTop - TileHeight - 1;
+  const double surelyAbove =
+      surelyAboveRow >= std::numeric_limits<int32_t>::min() ? static_cast<double>(surelyAboveRow) : -Forever;
   for (int32_t i = 0; i < BackdropTileCount; i++) {
     BackdropTile& tile = tiles[i];
-    const int32_t y = ScreenInt(tile.y);
-    if (y < clipBottom && static_cast<int64_t>(y) + TileHeight > clipTop) {
-      zoDraw::DrawObject(ScreenInt(tile.x), y, *scroll.sprite, 0, 0, TileWidth, TileHeight);
+    const double row = tile.y;
+    if (!(row >= surelyBelow || row <= surelyAbove)) {
+      const int32_t y = ScreenInt(tile.y);
+      if (y < clipBottom && static_cast<int64_t>(y) + TileHeight > clipTop) {
+        zoDraw::DrawObject(ScreenInt(tile.x), y, *scroll.sprite, 0, 0, TileWidth, TileHeight);
+      }
     }
     tile.x = fieldLeft;
     tile.y = tile.y + step;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/bmp_reader.h"
@@ -58,6 +60,47 @@ TEST(BmpReader, EveryFormDecodesTheSameColoursTopRowFirst) {
     EXPECT_EQ(info.width, 3);
     EXPECT_EQ(info.height, 2);
     EXPECT_EQ(out, c.expected);
+  }
+}
+
+// Surfaces are not cleared before a picture is decoded into them, so the
+// decoder must write every pixel: every form, at widths that end mid-byte and
+// mid-word, both row orders. The output starts as values no decoded pixel can
+// take (their top byte is set).
+TEST(BmpReader, EveryPixelIsWrittenAtEveryWidth) {
+  // Colours exact in every form, 5-6-5 included.
+  const uint32_t colours[] = {0xFFFFFF, 0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
+  const std::vector<uint32_t> palette(std::begin(colours), std::end(colours));
+  struct FormCase {
+    Form form;
+    int32_t bits;
+  };
+  const FormCase forms[] = {{Form::Indexed, 1}, {Form::Indexed, 4}, {Form::Indexed, 8}, {Form::Rgb555, 16},
+                            {Form::Bitfields565, 16}, {Form::Rgb24, 24}, {Form::Rgb32, 32}};
+  for (const FormCase& f : forms) {
+    for (int32_t width : {1, 2, 3, 5, 7, 8, 9, 15, 17, 33}) {
+      for (bool topDown : {false, true}) {
+        SCOPED_TRACE(std::to_string(f.bits) + " bits, width " + std::to_string(width) + (topDown ? ", top-down" : ""));
+        const int32_t height = 3;
+        const uint32_t kinds = f.bits == 1 ? 2 : 8;
+        std::vector<uint32_t> stored, expected;
+        for (int32_t i = 0; i < width * height; ++i) {
+          const uint32_t k = static_cast<uint32_t>(i * 5 + i / width) % kinds;
+          stored.push_back(f.form == Form::Indexed ? k : colours[k]);
+          expected.push_back(colours[k]);
+        }
+        const BmpFixture fixture{width, height, f.form, f.bits, topDown,
+                                 f.form == Form::Indexed ? std::vector<uint32_t>(palette.begin(), palette.begin() + kinds)
+                                                         : std::vector<uint32_t>{},
+                                 stored};
+        const std::vector<uint8_t> bytes = EncodeBmp(fixture);
+        BmpInfo info;
+        ASSERT_TRUE(ReadBmpInfo(bytes.data(), bytes.size(), &info));
+        std::vector<uint32_t> out(static_cast<size_t>(width) * height, 0xA5000000u);
+        DecodeBmpPixels(bytes.data(), bytes.size(), info, out.data());
+        EXPECT_EQ(out, expected);
+      }
+    }
   }
 }
 

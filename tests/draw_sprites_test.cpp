@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,47 @@ TEST_F(SpriteTest, BlackIsTransparentInEveryStoredFormAndOpaqueDrawsIt) {
   EXPECT_TRUE(plat::headless::Boxes().empty());
 }
 
+// Picture files are read through one buffer that grows with the largest file:
+// files on both sides of its sizes load whole, in any order, and junk after
+// the pixels is no reason to refuse a file.
+TEST_F(SpriteTest, FilesOfEverySizeLoadWholeThroughTheSharedBuffer) {
+  Start();
+  auto padded = [](int32_t width, int32_t height, uint32_t colour, size_t fileSize) {
+    std::vector<uint8_t> b = drawtest::EncodeBmp(
+        drawtest::Rgb24Picture(width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, colour)));
+    if (b.size() < fileSize) b.resize(fileSize, 0xEE);
+    return b;
+  };
+  const size_t mib = size_t{1} << 20;
+  struct Case {
+    const char* name;
+    int32_t width, height;
+    uint32_t colour;
+    size_t fileSize;
+  };
+  const Case cases[] = {
+      {"IMAGE/SMALL.BMP", 3, 2, 0x102030, 0},
+      {"IMAGE/ONEMIB.BMP", 300, 200, 0x405060, mib},
+      {"IMAGE/ONEMIB1.BMP", 300, 200, 0x708090, mib + 1},
+      {"IMAGE/BIG.BMP", 700, 700, 0xA0B0C0, 2 * mib + 1},
+      {"IMAGE/SMALL2.BMP", 5, 1, 0xD0E0F0, 0},
+  };
+  for (const Case& c : cases) drawtest::WriteBytes(dir_ + "/" + c.name, padded(c.width, c.height, c.colour, c.fileSize));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t slot = zoDraw::LoadObject(c.name, 2);
+    ASSERT_GE(slot, FirstPictureSlot);
+    int32_t w = 0, h = 0;
+    const uint32_t* pixels = zoDraw::ObjectPixels(slot, &w, &h);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(w, c.width);
+    ASSERT_EQ(h, c.height);
+    EXPECT_EQ(pixels[0], c.colour);
+    EXPECT_EQ(pixels[static_cast<size_t>(w) * h - 1], c.colour);
+  }
+  EXPECT_TRUE(plat::headless::Boxes().empty());
+}
+
 class LostSurfaceTest : public SpriteTest {};
 
 TEST_F(LostSurfaceTest, EveryPictureIsReadAgainByItsNameAfterALoss) {
@@ -189,6 +231,54 @@ TEST_F(LostSurfaceTest, ClearOnlyReportsTheLossAndPresentRestores) {
   zoDraw::Present();
   EXPECT_EQ(plat::headless::PresentedFrames(), 1);
   EXPECT_STREQ(zoDraw::ObjectName(a), "IMAGE/A.BMP");
+}
+
+// A picture read again after a loss is decoded over its old surface, or into
+// a fresh one, never cleared first: every pixel must come from the new file,
+// in every stored form and at widths that end mid-byte, and a damaged file
+// that is still readable (indices past a short palette) reads black there.
+TEST_F(LostSurfaceTest, PictureReadAgainHasEveryPixelFromTheNewFile) {
+  struct Case {
+    const char* name;
+    BmpFixture fixture;
+    std::vector<uint32_t> expected;
+  };
+  const uint32_t w = 0xFFFFFF, r = 0xFF0000, g = 0x00FF00, b = 0x0000FF, k = 0x000000;
+  const Case cases[] = {
+      {"1-bit, 9 wide", {9, 2, Form::Indexed, 1, false, {r, b}, {0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 0}},
+       {r, b, r, b, r, b, r, b, b, b, r, r, b, b, r, r, b, r}},
+      {"4-bit, 5 wide", {5, 2, Form::Indexed, 4, true, {r, g, b}, {0, 1, 2, 0, 1, 2, 0, 1, 2, 0}},
+       {r, g, b, r, g, b, r, g, b, r}},
+      {"8-bit, short palette", {3, 2, Form::Indexed, 8, false, {g, b}, {0, 1, 2, 200, 1, 0}}, {g, b, k, k, b, g}},
+      {"16-bit, 3 wide", {3, 1, Form::Rgb555, 16, false, {}, {r, g, b}}, {r, g, b}},
+      {"24-bit, 5 wide", {5, 1, Form::Rgb24, 24, true, {}, {r, g, b, r, g}}, {r, g, b, r, g}},
+      {"32-bit", {2, 2, Form::Rgb32, 32, false, {}, {b, g, r, b}}, {b, g, r, b}},
+  };
+  Start();
+  std::vector<int32_t> slots;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = "IMAGE/R" + std::to_string(i) + ".BMP";
+    BmpFixture white = cases[i].fixture;
+    white.form = Form::Rgb24;
+    white.palette.clear();
+    white.pixels.assign(white.pixels.size(), w);
+    WritePicture(name, white);
+    slots.push_back(zoDraw::LoadObject(name.c_str(), 2));
+    ASSERT_GE(slots.back(), FirstPictureSlot);
+    WritePicture(name, cases[i].fixture);  // same size, new pixels
+  }
+  plat::headless::LoseAllSurfaces();
+  EXPECT_EQ(zoDraw::ClearBackBuffer(), DrawSurfaceLost);
+  zoDraw::Present();  // meets the loss and reads every picture again
+  EXPECT_TRUE(plat::headless::Boxes().empty());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    int32_t width = 0, height = 0;
+    const uint32_t* pixels = zoDraw::ObjectPixels(slots[i], &width, &height);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(static_cast<size_t>(width) * height, cases[i].expected.size());
+    EXPECT_EQ(std::vector<uint32_t>(pixels, pixels + cases[i].expected.size()), cases[i].expected);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/game_rand.h"
@@ -211,27 +212,44 @@ TEST_F(GameBackdrops, TilesStandAtTheFieldFromTheSecondFrame) {
 }
 
 struct EdgeTileCase {
+  int32_t clipTop, clipBottom;  // the clip rectangle's rows
   float y;       // tile 0's y; every other tile far below
   int32_t row;   // screen row probed
   uint32_t seen; // 0: nothing drawn there
 };
 
-TEST_F(GameBackdrops, TilesTouchingTheFieldEdgesAreDrawn) {
+// The strips skip tiles far from the clip rectangle before converting their
+// rows; what is drawn must still follow the converted row exactly.
+TEST_F(GameBackdrops, TilesTouchingTheClipEdgesAreDrawn) {
   const int32_t h = Layout.ScreenHeight;
+  const float inf = std::numeric_limits<float>::infinity();
   const EdgeTileCase cases[] = {
-      {static_cast<float>(h - 1), h - 1, TopRowColor},
-      {static_cast<float>(h), h - 1, 0},
-      {-479.0f, 0, BottomRowColor},
-      {-479.5f, 0, BottomRowColor},  // truncated toward zero: -479
-      {-480.0f, 0, 0},
+      {0, h, static_cast<float>(h - 1), h - 1, TopRowColor},
+      {0, h, static_cast<float>(h), h - 1, 0},
+      {0, h, -479.0f, 0, BottomRowColor},
+      {0, h, -479.5f, 0, BottomRowColor},  // truncated toward zero: -479
+      {0, h, -480.0f, 0, 0},
+      // A rectangle narrower than the screen.
+      {100, 300, 299.5f, 299, TopRowColor},
+      {100, 300, 300.0f, 299, 0},
+      {100, 300, -379.9f, 100, BottomRowColor},
+      {100, 300, -380.0f, 100, 0},
+      // Rows that convert to 0 or to the ends of the int32 range.
+      {0, h, std::numeric_limits<float>::quiet_NaN(), 0, TopRowColor},
+      {0, h, inf, h - 1, 0},
+      {0, h, -inf, 0, 0},
+      {0, h, 3.0e9f, h - 1, 0},
+      {0, h, -3.0e9f, 0, 0},
   };
   FrameDelta = 0.0f;
   for (const EdgeTileCase& c : cases) {
-    SCOPED_TRACE(c.y);
+    SCOPED_TRACE(std::to_string(c.clipTop) + ".." + std::to_string(c.clipBottom) + " y " + std::to_string(c.y));
     for (BackdropTile& t : BackdropStrips[StripStage1Top].tile) t = BackdropTile{0.0f, 100000.0f};
     BackdropStrips[StripStage1Top].tile[0] = BackdropTile{static_cast<float>(Layout.FieldLeft), c.y};
     zoDraw::ClearBackBuffer();
+    zoDraw::SetClipRect(Layout.FieldLeft, c.clipTop, Layout.FieldLeft + 360, c.clipBottom);
     DrawStage1TopStrip();
+    zoDraw::SetClipRect(Layout.FieldLeft, 0, Layout.FieldLeft + 360, h);
     const uint32_t p = PixelAt(Layout.FieldLeft + 180, c.row);
     if (c.seen == 0) {
       EXPECT_EQ(p, 0u);

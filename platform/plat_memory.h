@@ -1,0 +1,14 @@
+// Large blocks of memory for the engine's pixels.
+#pragma once
+#include <cstddef>
+
+namespace plat {
+
+// A block of at least bytes bytes that reads as zero until written. Its pages
+// cost nothing until first touched, and the system backs it with huge pages
+// where it offers them, so filling it takes one page fault per 2 MiB rather
+// than one per 4 KiB. nullptr when refused. Give it back with the same size.
+void* AllocateLargeBlock(size_t bytes);
+void FreeLargeBlock(void* block, size_t bytes);
+
+}  // namespace plat
