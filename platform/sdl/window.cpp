@@ -217,11 +217,6 @@ void UpdateKeyTable(const plat::Message& msg) {
   }
 }
 
-void PollSideChannels() {
-  SdlMusicPoll();
-  SdlPollInstanceRequests();
-}
-
 bool VideoReady() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 bool EnvSet(const char* name) {
@@ -342,7 +337,9 @@ void MinimizeMainWindow() {
 }
 
 bool PeekMessage(Message* out) {
-  PollSideChannels();
+  // Not the music: its notice, posted here, would come before every event of
+  // SDL's, and a tune that ends at once would keep the queue full for ever.
+  SdlPollInstanceRequests();
   if (g_postedCount > 0) {
     *out = g_posted[g_postedHead];
     g_postedHead = (g_postedHead + 1) % kPostedCapacity;
@@ -373,14 +370,17 @@ bool PeekMessage(Message* out) {
 
 void WaitMessage() {
   for (;;) {
-    PollSideChannels();
+    SdlPollInstanceRequests();
     if (g_postedCount > 0 || g_quitPending || g_hasPendingInput) return;
+    // Short slices, so the music's end and a second copy's request get through.
     if (!SDL_WasInit(SDL_INIT_EVENTS)) {
       SDL_Delay(50);
-      continue;
+    } else if (SDL_WaitEventTimeout(nullptr, 50)) {
+      return;
     }
-    // Short slices, so the music's end and a second copy's request get through.
-    if (SDL_WaitEventTimeout(nullptr, 50)) return;
+    // After a slice, not before: a tune that ends at once is restarted at most
+    // once a slice while no frames run.
+    SdlMusicPoll();
   }
 }
 
