@@ -240,14 +240,61 @@ bool DriverAskedFor(const char* name) {
   return false;
 }
 
+// The driver of the display the environment names ("x11" for DISPLAY,
+// "wayland" for WAYLAND_DISPLAY, both in SDL's own order); null when none is
+// named. Named, SDL starts that driver or fails with its reason; left to
+// choose, it falls back on a driver that shows nothing when the display does
+// not answer at once.
+const char* NamedDisplayDriver() {
+  const bool x11 = EnvSet("DISPLAY");
+  const bool wayland = EnvSet("WAYLAND_DISPLAY");
+  if (x11 && wayland) return "x11,wayland";
+  if (x11) return "x11";
+  if (wayland) return "wayland";
+  return nullptr;
+}
+
+// DISPLAY="…", WAYLAND_DISPLAY="…" or both, for a message.
+void DescribeNamedDisplay(char* out, size_t size) {
+  const char* x11 = EnvSet("DISPLAY") ? std::getenv("DISPLAY") : nullptr;
+  const char* wayland = EnvSet("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : nullptr;
+  if (x11 != nullptr && wayland != nullptr) {
+    std::snprintf(out, size, "DISPLAY=\"%s\" or WAYLAND_DISPLAY=\"%s\"", x11, wayland);
+  } else if (x11 != nullptr) {
+    std::snprintf(out, size, "DISPLAY=\"%s\"", x11);
+  } else {
+    std::snprintf(out, size, "WAYLAND_DISPLAY=\"%s\"", wayland != nullptr ? wayland : "");
+  }
+}
+
+// An X server resets when its last client leaves and drops every connection
+// still in its set-up: a copy started just as the previous one, or any other
+// program, closes its connection is turned away once, and the display answers
+// again a moment later. A display that is really gone costs 1.5 s.
+constexpr uint32_t kDisplayRetryDelaysMs[] = {100, 200, 400, 800};
+
 // Starts SDL's video on a display that shows the window; false with the
 // reason stored otherwise.
 bool StartVideo() {
-  const bool noDisplay = !EnvSet("SDL_VIDEODRIVER") && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    if (noDisplay) {
+  const bool driverChosen = EnvSet("SDL_VIDEODRIVER");
+  const char* named = driverChosen ? nullptr : NamedDisplayDriver();
+  if (named != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, named);
+  const bool displayNamed = EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
+  bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  for (uint32_t delay : kDisplayRetryDelaysMs) {
+    if (started || !displayNamed) break;
+    SDL_Delay(delay);
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
+  if (!started) {
+    if (!driverChosen && !displayNamed) {
       std::snprintf(g_failure, sizeof g_failure, "no display found (SDL: %s). %s", SDL_GetError(),
                     kNoDisplayAdvice);
+    } else if (named != nullptr) {
+      char display[256];
+      DescribeNamedDisplay(display, sizeof display);
+      std::snprintf(g_failure, sizeof g_failure, "the display %s could not be opened (SDL: %s)", display,
+                    SDL_GetError());
     } else {
       std::snprintf(g_failure, sizeof g_failure, "the video system did not start (SDL: %s)", SDL_GetError());
     }
