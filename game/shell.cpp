@@ -16,6 +16,7 @@
 #include "layout/layout.h"
 #include "platform/plat_clock.h"
 #include "platform/plat_display.h"
+#include "platform/plat_music.h"
 #include "platform/plat_system.h"
 #include "platform/plat_window.h"
 
@@ -239,6 +240,9 @@ int WinMain() {
       plat::WaitMessage();
       continue;
     }
+    // Once a frame: a tune that ends at once then costs one restart a frame,
+    // and the queue empties so frames run and keys are read.
+    plat::PollMusicEnd();
     RunFrame();
   }
   return 0;

@@ -5,9 +5,10 @@
 //   stop midi
 //   close midi
 //   status midi mode          (reply "playing" or "stopped")
-// When a "play midi notify" sent with notify true reaches the end of the
-// sequence, MsgMciNotify with MciNotifySuccessful is posted to the window's
-// queue. A stop or a later play cancels that notice.
+// When a "play midi notify" sent with notify true has reached the end of the
+// sequence, the next PollMusicEnd (or WaitMessage) posts MsgMciNotify with
+// MciNotifySuccessful to the window's queue. A stop or a later play cancels
+// that notice.
 #pragma once
 #include <cstdint>
 
@@ -24,5 +25,11 @@ enum : int32_t {
 
 // reply may be null (replyLength 0); it is always left terminated when given.
 int32_t MciSendString(const char* command, char* reply, int32_t replyLength, bool notify);
+
+// Posts the end notice of a sequence that has played to its end, if any. The
+// main loop calls it once per frame, never per message: a tune that ends at
+// once is then restarted once a frame instead of refilling the queue for ever.
+// WaitMessage polls by itself between its slices of waiting.
+void PollMusicEnd();
 
 }  // namespace plat

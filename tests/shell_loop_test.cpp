@@ -1,7 +1,13 @@
 // The main loop, the window procedure and the command keys, driven in process
 // through the headless backend.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,10 +16,12 @@
 #include "game/game_state.h"
 #include "game/shell.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_display.h"
 #include "platform/plat_clock.h"
 #include "platform/plat_system.h"
 #include "platform/plat_window.h"
+#include "tests/sound_midi_fixtures.h"
 
 #ifndef SHOOTER_BUILD_DIR
 #define SHOOTER_BUILD_DIR "."
@@ -188,6 +196,76 @@ TEST_F(ShellTest, AStateWithoutAFrameFunctionWaitsOneRefreshPerFrame) {
     EXPECT_EQ(Frames[i].state, StateEnding + 5);
     EXPECT_GE(Frames[i].clock - Frames[i - 1].clock, 16u) << i;
     EXPECT_LE(Frames[i].clock - Frames[i - 1].clock, 17u) << i;
+  }
+}
+
+// The build's pictures and sounds, with this stage tune.
+std::string ProgramFolderWithStageTune(const midifix::Bytes& tune) {
+  char pattern[] = "/tmp/shooter-shell-test-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (made == nullptr) return "";
+  const std::filesystem::path dir(made);
+  const std::filesystem::path build = std::filesystem::absolute(SHOOTER_BUILD_DIR);
+  std::error_code error;
+  std::filesystem::create_directory_symlink(build / "IMAGE", dir / "IMAGE", error);
+  std::filesystem::create_directory_symlink(build / "SOUND", dir / "SOUND", error);
+  std::filesystem::create_directory(dir / "MIDI", error);
+  if (error || !midifix::WriteFile((dir / "MIDI/QTMU1.MID").string(), tune)) return "";
+  return dir.string();
+}
+
+// The music is polled once a frame, not at every message: a stage tune that
+// ends at once is restarted at most once a frame, the queue still empties, so
+// frames run and ESC ends the program at once.
+TEST_F(ShellTest, StageTuneThatEndsAtOnceLeavesFramesAndKeysRunning) {
+  const struct {
+    const char* what;
+    midifix::Bytes tune;
+  } cases[] = {
+      {"only an end mark", midifix::ZeroLengthTune()},
+      {"a tempo of 1 microsecond", midifix::InstantTune()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = ProgramFolderWithStageTune(c.tune);
+    ASSERT_FALSE(dir.empty());
+    plat::headless::SetProgramDir(dir);
+    ScreenTransition = ScreenTransitionRecord{};
+    // A loop whose queue never empties would never come back: stop it.
+    int32_t musicEvents = 0;
+    plat::headless::SetEventSink([&musicEvents](const std::string& line) {
+      if (line.rfind("event=music ", 0) == 0 && ++musicEvents > 5000) {
+        throw std::runtime_error("the message queue never empties");
+      }
+    });
+    Script(2, plat::MsgKeyDown, plat::VkReturn);
+    Script(3, plat::MsgKeyUp, plat::VkReturn);
+    Script(90, plat::MsgKeyDown, plat::VkEscape);
+    int status = -1;
+    EXPECT_NO_THROW(status = WinMain());
+    plat::headless::SetEventSink(nullptr);
+    std::filesystem::remove_all(dir);
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Frames.size(), 90u);
+    const auto stageFrames = std::count_if(Frames.begin(), Frames.end(),
+                                           [](const FrameSeen& f) { return f.state == StateStage1; });
+    EXPECT_GE(stageFrames, 85);
+    std::map<int32_t, int32_t> playsByFrame;
+    for (const auto& m : plat::headless::MusicCommands()) {
+      if (m.command == "play midi notify") ++playsByFrame[m.frame];
+    }
+    int32_t most = 0;
+    for (const auto& p : playsByFrame) most = std::max(most, p.second);
+    EXPECT_EQ(most, 1);
+    // It is restarted often: the backend knows the tune ends at once.
+    EXPECT_GE(playsByFrame.size(), 40u);
+    ASSERT_GE(plat::headless::MusicCommands().size(), 2u);
+    EXPECT_EQ(plat::headless::MusicCommands().back().command, "close midi");
+    EXPECT_EQ(plat::headless::MusicCommands().back().frame, 90);
+    EXPECT_TRUE(zoSystem::HasQuit());
+    TearDown();
+    SetUp();
   }
 }
 

@@ -63,10 +63,29 @@ inline Bytes ShortTune(double seconds, uint8_t program = 0) {
   return Smf(0, 480, {t});
 }
 
+// Tunes that end at once: one track holding only its end mark (the obvious way
+// to mute the music), and notes at a tempo of 1 microsecond a quarter note.
+inline Bytes ZeroLengthTune() {
+  Bytes t;
+  EndOfTrack(t, 0);
+  return Smf(0, 480, {t});
+}
+inline Bytes InstantTune() {
+  Bytes t;
+  Tempo(t, 0, 1);
+  Event(t, 0, {0xC0, 0});
+  for (uint8_t i = 0; i < 48; ++i) {
+    Event(t, 0, {0x90, static_cast<uint8_t>(48 + i), 100});
+    Event(t, 240, {0x80, static_cast<uint8_t>(48 + i), 0});
+  }
+  EndOfTrack(t, 0);
+  return Smf(0, 480, {t});
+}
+
 inline bool WriteFile(const std::string& path, const Bytes& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
 }
 

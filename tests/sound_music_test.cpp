@@ -155,6 +155,67 @@ TEST_F(MusicTest, MissingFilePlaysNothingAndReportsNothing) {
   EXPECT_TRUE(plat::headless::Boxes().empty());
 }
 
+// The sequence ends when the clock has run the file's own length, as the real
+// sequencer's does; a poll posts at most one notice.
+TEST_F(MusicTest, SequenceEndsWhenTheClockHasRunItsLength) {
+  plat::headless::SetClock(5000);
+  zoSound::PlayMidi("MIDI/QTMU1.MID", 1);  // 1 s
+  for (uint32_t start = 5000; start <= 6000; start += 1000) {
+    SCOPED_TRACE(start);
+    plat::headless::SetClock(start + 999);
+    plat::PollMusicEnd();
+    EXPECT_EQ(plat::headless::MusicMode(), "playing");
+    plat::headless::SetClock(start + 1000);
+    plat::PollMusicEnd();
+    plat::PollMusicEnd();
+    EXPECT_EQ(DrainMessages(), 1);  // and restarted from here
+    EXPECT_EQ(plat::headless::MusicMode(), "playing");
+  }
+  zoSound::StopMidi();
+  plat::headless::AdvanceClock(5000);
+  plat::PollMusicEnd();
+  EXPECT_EQ(DrainMessages(), 0);
+
+  // The window procedure's question notices the end by itself.
+  zoSound::PlayMidi("MIDI/QTMU8.MID", 0);  // 2 s
+  plat::headless::AdvanceClock(2000);
+  char mode[32] = {};
+  EXPECT_EQ(plat::MciSendString("status midi mode", mode, sizeof mode, false), plat::MciOk);
+  EXPECT_STREQ(mode, "stopped");
+  EXPECT_EQ(DrainMessages(), 1);
+  EXPECT_EQ(zoSound::MidiOpen(), 0);
+
+  // A tune that ends at once ends at every poll after each restart.
+  ASSERT_TRUE(WriteFile(dir_ + "MIDI/QTMU1.MID", ZeroLengthTune()));
+  zoSound::PlayMidi("MIDI/QTMU1.MID", 1);
+  for (int32_t lap = 0; lap < 3; ++lap) {
+    plat::PollMusicEnd();
+    EXPECT_EQ(DrainMessages(), 1);
+  }
+}
+
+// What the real sequencer cannot read, the headless one does not open either.
+TEST_F(MusicTest, UnreadableTunesDoNotOpen) {
+  Bytes truncatedTrack = ShortTune(1.0);
+  truncatedTrack.resize(truncatedTrack.size() - 2);
+  const struct {
+    const char* what;
+    Bytes file;
+  } cases[] = {
+      {"header only", Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 1, 224}},
+      {"track cut short", truncatedTrack},
+      {"not MIDI", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WriteFile(dir_ + "MIDI/BAD.MID", c.file));
+    EXPECT_EQ(plat::MciSendString(Open("MIDI/BAD.MID").c_str(), nullptr, 0, false), plat::MciErrCannotOpen);
+    EXPECT_EQ(plat::headless::MusicMode(), "");
+  }
+  std::filesystem::create_directories(dir_ + "MIDI/DIR.MID");
+  EXPECT_EQ(plat::MciSendString(Open("MIDI/DIR.MID").c_str(), nullptr, 0, false), plat::MciErrCannotOpen);
+}
+
 TEST_F(MusicTest, PathsThatCannotBeSentSafely) {
   // A quotation mark in the file name cannot turn the command into another.
   ASSERT_TRUE(WriteFile(dir_ + "MIDI/A\" type x.MID", ShortTune(1.0)));
@@ -301,6 +362,39 @@ TEST(MidiLength, TempoMapAndLastEvent) {
   uint64_t micros = 0;
   EXPECT_FALSE(plat::MidiLengthMicroseconds(cut.data(), cut.size(), &micros));
   EXPECT_FALSE(plat::MidiLengthMicroseconds(nullptr, 0, &micros));
+}
+
+TEST(MidiLength, FromAFile) {
+  const std::string path = ::testing::TempDir() + "midi_length_" + std::to_string(::getpid()) + ".mid";
+  const Bytes cutShort = ShortTune(1.5);
+  const struct {
+    const char* what;
+    Bytes file;
+    off_t padTo;  // 0: as written
+    bool ok;
+  } cases[] = {
+      {"a tune", ShortTune(1.5), 0, true},
+      {"as large as a tune may be", ShortTune(1.5), static_cast<off_t>(plat::MidiFileMax), true},
+      {"one byte larger", ShortTune(1.5), static_cast<off_t>(plat::MidiFileMax) + 1, false},
+      {"cut short", Bytes(cutShort.begin(), cutShort.end() - 1), 0, false},
+      {"empty", Bytes{}, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WriteFile(path, c.file));
+    if (c.padTo > 0) {
+      ASSERT_EQ(::truncate(path.c_str(), c.padTo), 0);
+    }
+    uint64_t micros = 0;
+    EXPECT_EQ(plat::MidiFileLengthMicroseconds(path.c_str(), &micros), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(micros, 1500000u);
+    }
+  }
+  std::remove(path.c_str());
+  uint64_t micros = 0;
+  EXPECT_FALSE(plat::MidiFileLengthMicroseconds(path.c_str(), &micros));
+  EXPECT_FALSE(plat::MidiFileLengthMicroseconds(::testing::TempDir().c_str(), &micros));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/common/midi_length.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "platform/plat_file.h"
 
 namespace plat {
 
@@ -16,6 +19,9 @@ struct TempoChange {
 };
 
 TempoChange Tempos[TempoMax];
+
+// A tune is read whole when it opens, in the middle of play: no allocation.
+uint8_t FileBytes[MidiFileMax];
 
 uint32_t Be32(const uint8_t* p) {
   return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
@@ -160,6 +166,16 @@ bool MidiLengthMicroseconds(const uint8_t* bytes, size_t size, uint64_t* micros)
   total += static_cast<double>(lastTick - tick) * tempo / perQuarter;
   *micros = total < 1.8e19 ? static_cast<uint64_t>(total) : UINT64_MAX;
   return true;
+}
+
+bool MidiFileLengthMicroseconds(const char* path, uint64_t* micros) {
+  std::FILE* file = OpenDataFile(path);
+  if (file == nullptr) return false;
+  const size_t size = std::fread(FileBytes, 1, sizeof FileBytes, file);
+  // One byte more than the buffer holds means the file is too large.
+  const bool whole = std::ferror(file) == 0 && std::fgetc(file) == EOF && std::ferror(file) == 0;
+  std::fclose(file);
+  return whole && MidiLengthMicroseconds(FileBytes, size, micros);
 }
 
 }  // namespace plat

@@ -11,4 +11,9 @@ namespace plat {
 // not a well-formed format 0 or 1 file.
 bool MidiLengthMicroseconds(const uint8_t* bytes, size_t size, uint64_t* micros);
 
+// The same for a file, opened as every data file is; false when it cannot be
+// read whole, is larger than MidiFileMax or is not well formed.
+constexpr size_t MidiFileMax = 16u << 20;
+bool MidiFileLengthMicroseconds(const char* path, uint64_t* micros);
+
 }  // namespace plat

@@ -1,14 +1,17 @@
-// Headless sequencer: follows the commands' state without sound; the end of a
-// sequence comes only when a test or the runner's script delivers it.
+// Headless sequencer: follows the commands' state without sound. A sequence
+// ends when the virtual clock has run its length, read from the file as the
+// real sequencer reads it, or earlier when a test or the runner's script
+// delivers the end.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/common/mci_command.h"
+#include "platform/common/midi_length.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_internal.h"
-#include "platform/plat_file.h"
+#include "platform/plat_clock.h"
 #include "platform/plat_music.h"
 #include "platform/plat_system.h"
 #include "platform/plat_window.h"
@@ -20,6 +23,8 @@ namespace {
 bool Open = false;
 bool Playing = false;
 bool NotifyPending = false;
+uint64_t LengthMicros = 0;
+uint32_t PlayStart = 0;  // virtual clock at the play
 std::vector<headless::MusicCommand> Commands;
 
 void Record(const char* command, int32_t result) {
@@ -35,27 +40,24 @@ void Record(const char* command, int32_t result) {
   headless::Emit("event=music cmd=\"" + escaped + "\"");
 }
 
-bool FileReadable(const MciCommand& cmd) {
+bool ReadLength(const MciCommand& cmd, uint64_t* micros) {
   // The parser keeps a path within MaxPathLength.
   char path[MaxPathLength + 1];
   if (cmd.pathLength > MaxPathLength) return false;
   std::memcpy(path, cmd.path, cmd.pathLength);
   path[cmd.pathLength] = '\0';
-  std::FILE* file = plat::OpenDataFile(path);
-  if (file == nullptr) return false;
-  char first[4];
-  const bool ok = std::fread(first, 1, 4, file) == 4 && std::memcmp(first, "MThd", 4) == 0;
-  std::fclose(file);
-  return ok;
+  return MidiFileLengthMicroseconds(path, micros);
 }
 
 int32_t Execute(const MciCommand& cmd, char* reply, int32_t replyLength, bool notify) {
   if (cmd.verb == MciOpen) {
     if (Open) return MciErrAlreadyOpen;
-    if (!FileReadable(cmd)) return MciErrCannotOpen;
+    uint64_t micros = 0;
+    if (!ReadLength(cmd, &micros)) return MciErrCannotOpen;
     Open = true;
     Playing = false;
     NotifyPending = false;
+    LengthMicros = micros;
     return MciOk;
   }
   if (!Open) return MciErrNotOpen;
@@ -68,11 +70,13 @@ int32_t Execute(const MciCommand& cmd, char* reply, int32_t replyLength, bool no
     case MciPlay:
       Playing = true;
       NotifyPending = cmd.notify && notify;
+      PlayStart = TimeGetTime();
       return MciOk;
     case MciClose:
       Open = Playing = NotifyPending = false;
       return MciOk;
     case MciStatusMode:
+      PollMusicEnd();
       if (reply != nullptr && replyLength > 0) {
         std::snprintf(reply, static_cast<size_t>(replyLength), "%s", Playing ? "playing" : "stopped");
       }
@@ -83,6 +87,12 @@ int32_t Execute(const MciCommand& cmd, char* reply, int32_t replyLength, bool no
 }
 
 }  // namespace
+
+void PollMusicEnd() {
+  if (!Playing) return;
+  const uint64_t elapsedMicros = static_cast<uint64_t>(TimeGetTime() - PlayStart) * 1000u;
+  if (elapsedMicros >= LengthMicros) headless::DeliverMusicEnd();
+}
 
 int32_t MciSendString(const char* command, char* reply, int32_t replyLength, bool notify) {
   if (reply != nullptr && replyLength > 0) reply[0] = '\0';
@@ -115,6 +125,8 @@ namespace detail {
 
 void ResetMusicState() {
   Open = Playing = NotifyPending = false;
+  LengthMicros = 0;
+  PlayStart = 0;
   Commands.clear();
 }
 

@@ -6,11 +6,9 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
-#include <vector>
 
 #include "platform/common/mci_command.h"
 #include "platform/common/midi_length.h"
-#include "platform/plat_file.h"
 #include "platform/plat_music.h"
 #include "platform/plat_system.h"
 #include "platform/plat_window.h"
@@ -18,9 +16,6 @@
 #include "platform/sdl/sdl_mixer_device.h"
 
 namespace {
-
-// Larger files are no tunes of this game.
-constexpr long MidiFileMax = 16L << 20;
 
 struct Sequencer {
   bool open;
@@ -35,22 +30,6 @@ struct Sequencer {
 Sequencer Seq = {};
 char PathBuffer[plat::MaxPathLength + 1];
 
-bool ReadLength(const char* path, uint64_t* micros) {
-  std::FILE* file = plat::OpenDataFile(path);
-  if (file == nullptr) return false;
-  bool ok = false;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long size = std::ftell(file);
-    if (size > 0 && size <= MidiFileMax && std::fseek(file, 0, SEEK_SET) == 0) {
-      std::vector<uint8_t> bytes(static_cast<size_t>(size));
-      ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-           plat::MidiLengthMicroseconds(bytes.data(), bytes.size(), micros);
-    }
-  }
-  std::fclose(file);
-  return ok;
-}
-
 void Halt() {
   if (Seq.playing || Mix_PlayingMusic()) Mix_HaltMusic();
   Seq.playing = false;
@@ -61,7 +40,7 @@ int32_t Open(const plat::MciCommand& cmd) {
   if (Seq.open) return plat::MciErrAlreadyOpen;
   std::snprintf(PathBuffer, sizeof PathBuffer, "%.*s", static_cast<int>(cmd.pathLength), cmd.path);
   uint64_t micros = 0;
-  if (!ReadLength(PathBuffer, &micros)) return plat::MciErrCannotOpen;
+  if (!plat::MidiFileLengthMicroseconds(PathBuffer, &micros)) return plat::MciErrCannotOpen;
   if (!SdlMixerAcquire()) return plat::MciErrCannotOpen;
   Mix_Music* music = Mix_LoadMUS(PathBuffer);
   if (music == nullptr) {
@@ -134,6 +113,8 @@ void SdlMusicPoll() {
 }
 
 namespace plat {
+
+void PollMusicEnd() { SdlMusicPoll(); }
 
 int32_t MciSendString(const char* command, char* reply, int32_t replyLength, bool notify) {
   if (reply != nullptr && replyLength > 0) reply[0] = '\0';

@@ -5,10 +5,10 @@
 // The program's one window; null before CreateMainWindow and after DestroyMainWindow.
 SDL_Window* SdlMainWindow();
 
-// Lets the music code turn a finished tune into a notify message; called on
-// every PeekMessage / WaitMessage pass.
+// Lets the music code turn a finished tune into a notify message: through
+// PollMusicEnd once a frame, and after each slice of WaitMessage.
 void SdlMusicPoll();
 
-// Single instance: called on every message pass, raises the window when a
-// second copy has asked for it.
+// Single instance: called on every PeekMessage / WaitMessage pass, raises the
+// window when a second copy has asked for it.
 void SdlPollInstanceRequests();

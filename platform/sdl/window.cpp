@@ -217,11 +217,6 @@ void UpdateKeyTable(const plat::Message& msg) {
   }
 }
 
-void PollSideChannels() {
-  SdlMusicPoll();
-  SdlPollInstanceRequests();
-}
-
 bool VideoReady() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 bool EnvSet(const char* name) {
@@ -245,14 +240,61 @@ bool DriverAskedFor(const char* name) {
   return false;
 }
 
+// The driver of the display the environment names ("x11" for DISPLAY,
+// "wayland" for WAYLAND_DISPLAY, both in SDL's own order); null when none is
+// named. Named, SDL starts that driver or fails with its reason; left to
+// choose, it falls back on a driver that shows nothing when the display does
+// not answer at once.
+const char* NamedDisplayDriver() {
+  const bool x11 = EnvSet("DISPLAY");
+  const bool wayland = EnvSet("WAYLAND_DISPLAY");
+  if (x11 && wayland) return "x11,wayland";
+  if (x11) return "x11";
+  if (wayland) return "wayland";
+  return nullptr;
+}
+
+// DISPLAY="…", WAYLAND_DISPLAY="…" or both, for a message.
+void DescribeNamedDisplay(char* out, size_t size) {
+  const char* x11 = EnvSet("DISPLAY") ? std::getenv("DISPLAY") : nullptr;
+  const char* wayland = EnvSet("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : nullptr;
+  if (x11 != nullptr && wayland != nullptr) {
+    std::snprintf(out, size, "DISPLAY=\"%s\" or WAYLAND_DISPLAY=\"%s\"", x11, wayland);
+  } else if (x11 != nullptr) {
+    std::snprintf(out, size, "DISPLAY=\"%s\"", x11);
+  } else {
+    std::snprintf(out, size, "WAYLAND_DISPLAY=\"%s\"", wayland != nullptr ? wayland : "");
+  }
+}
+
+// An X server resets when its last client leaves and drops every connection
+// still in its set-up: a copy started just as the previous one, or any other
+// program, closes its connection is turned away once, and the display answers
+// again a moment later. A display that is really gone costs 1.5 s.
+constexpr uint32_t kDisplayRetryDelaysMs[] = {100, 200, 400, 800};
+
 // Starts SDL's video on a display that shows the window; false with the
 // reason stored otherwise.
 bool StartVideo() {
-  const bool noDisplay = !EnvSet("SDL_VIDEODRIVER") && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    if (noDisplay) {
+  const bool driverChosen = EnvSet("SDL_VIDEODRIVER");
+  const char* named = driverChosen ? nullptr : NamedDisplayDriver();
+  if (named != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, named);
+  const bool displayNamed = EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
+  bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  for (uint32_t delay : kDisplayRetryDelaysMs) {
+    if (started || !displayNamed) break;
+    SDL_Delay(delay);
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
+  if (!started) {
+    if (!driverChosen && !displayNamed) {
       std::snprintf(g_failure, sizeof g_failure, "no display found (SDL: %s). %s", SDL_GetError(),
                     kNoDisplayAdvice);
+    } else if (named != nullptr) {
+      char display[256];
+      DescribeNamedDisplay(display, sizeof display);
+      std::snprintf(g_failure, sizeof g_failure, "the display %s could not be opened (SDL: %s)", display,
+                    SDL_GetError());
     } else {
       std::snprintf(g_failure, sizeof g_failure, "the video system did not start (SDL: %s)", SDL_GetError());
     }
@@ -342,7 +384,9 @@ void MinimizeMainWindow() {
 }
 
 bool PeekMessage(Message* out) {
-  PollSideChannels();
+  // Not the music: its notice, posted here, would come before every event of
+  // SDL's, and a tune that ends at once would keep the queue full for ever.
+  SdlPollInstanceRequests();
   if (g_postedCount > 0) {
     *out = g_posted[g_postedHead];
     g_postedHead = (g_postedHead + 1) % kPostedCapacity;
@@ -373,14 +417,17 @@ bool PeekMessage(Message* out) {
 
 void WaitMessage() {
   for (;;) {
-    PollSideChannels();
+    SdlPollInstanceRequests();
     if (g_postedCount > 0 || g_quitPending || g_hasPendingInput) return;
+    // Short slices, so the music's end and a second copy's request get through.
     if (!SDL_WasInit(SDL_INIT_EVENTS)) {
       SDL_Delay(50);
-      continue;
+    } else if (SDL_WaitEventTimeout(nullptr, 50)) {
+      return;
     }
-    // Short slices, so the music's end and a second copy's request get through.
-    if (SDL_WaitEventTimeout(nullptr, 50)) return;
+    // After a slice, not before: a tune that ends at once is restarted at most
+    // once a slice while no frames run.
+    SdlMusicPoll();
   }
 }
 

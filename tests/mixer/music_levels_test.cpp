@@ -41,6 +41,7 @@ Levels Render(const std::string& tune) {
     const uint32_t start = SDL_GetTicks();
     while (!out.ended && SDL_GetTicks() - start < 120000) {
       plat::Message m{};
+      plat::PollMusicEnd();
       while (plat::PeekMessage(&m)) out.ended = out.ended || m.kind == plat::MsgMciNotify;
       SDL_Delay(1);
     }

@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +34,7 @@ int32_t PumpFor(uint32_t ms, bool handle, uint32_t* arrivedAfter = nullptr) {
   int32_t notices = 0;
   while (SDL_GetTicks() - start < ms) {
     plat::Message m{};
+    plat::PollMusicEnd();
     while (plat::PeekMessage(&m)) {
       if (m.kind != plat::MsgMciNotify || m.wparam != plat::MciNotifySuccessful) continue;
       ++notices;
@@ -143,6 +147,113 @@ TEST(SoundMixer, UnreadableTunesOpenNothing) {
   std::remove(path.c_str());
 }
 
+// Everything written to stderr between Start and Stop, in a file.
+class StderrCapture {
+ public:
+  void Start() {
+    path_ = ::testing::TempDir() + "sound_mixer_stderr.txt";
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    std::FILE* f = std::fopen(path_.c_str(), "wb");
+    if (f != nullptr) {
+      dup2(fileno(f), STDERR_FILENO);
+      std::fclose(f);
+    }
+  }
+  std::string Stop() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+      saved_ = -1;
+    }
+    std::string text;
+    if (std::FILE* f = std::fopen(path_.c_str(), "rb")) {
+      char buffer[4096];
+      size_t got = 0;
+      while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+      std::fclose(f);
+    }
+    std::remove(path_.c_str());
+    return text;
+  }
+
+ private:
+  std::string path_;
+  int saved_ = -1;
+};
+
+Uint32 WakeWaitMessage(Uint32, void*) {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+  return 0;
+}
+
+TEST(SoundMixer, TunesThatEndAtOnceLeaveTheLoopItsFrames) {
+  UseDriver("dummy");
+  const int32_t savedWindow = MainWindow;
+  MainWindow = 1;
+  zoSound::InitMidi();
+  const struct {
+    const char* what;
+    midifix::Bytes tune;
+  } cases[] = {
+      {"only an end mark", midifix::ZeroLengthTune()},
+      {"a tempo of 1 microsecond", midifix::InstantTune()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = "sound_mixer_instant.mid";
+    ASSERT_TRUE(midifix::WriteFile(plat::ProgramDir() + file, c.tune));
+    StderrCapture err;
+    err.Start();
+    zoSound::PlayMidi(file.c_str(), 1);
+    const bool playing = Mix_PlayingMusic() != 0;
+    // Passes of the main loop, one a frame: the poll, then the queue taken
+    // until it is empty, where the frame would run.
+    int32_t notices = 0, mostInAPass = 0, passesNeverEmptied = 0;
+    for (int32_t pass = 0; pass < 60; ++pass) {
+      plat::PollMusicEnd();
+      int32_t taken = 0, inThisPass = 0;
+      plat::Message m{};
+      while (taken < 64 && plat::PeekMessage(&m)) {
+        ++taken;
+        if (m.kind != plat::MsgMciNotify) continue;
+        ++inThisPass;
+        zoSound::HandleMciNotify(m.wparam);
+      }
+      if (taken == 64) ++passesNeverEmptied;
+      notices += inThisPass;
+      mostInAPass = std::max(mostInAPass, inThisPass);
+      SDL_Delay(16);
+    }
+    // Waiting, no frame runs; the tune's end still wakes the wait. The timer
+    // only keeps a wait that nothing ends from hanging the test.
+    const SDL_TimerID watchdog = SDL_AddTimer(3000, WakeWaitMessage, nullptr);
+    const uint32_t waitStart = SDL_GetTicks();
+    plat::WaitMessage();
+    const uint32_t waited = SDL_GetTicks() - waitStart;
+    SDL_RemoveTimer(watchdog);
+    plat::Message m{};
+    const bool noticeAfterWait = plat::PeekMessage(&m) && m.kind == plat::MsgMciNotify;
+    zoSound::StopMidi();
+    while (plat::PeekMessage(&m)) {
+    }
+    const std::string written = err.Stop();
+    std::remove((plat::ProgramDir() + file).c_str());
+
+    ASSERT_TRUE(playing) << "no soundfont for the mixer?";
+    EXPECT_EQ(passesNeverEmptied, 0);
+    EXPECT_EQ(mostInAPass, 1);
+    EXPECT_GE(notices, 55);  // it does end at once, and is restarted every pass
+    EXPECT_TRUE(noticeAfterWait);
+    EXPECT_LT(waited, 1000u);
+    EXPECT_LT(written.size(), 2048u) << written.substr(0, 300);
+  }
+  MainWindow = savedWindow;
+}
+
 // Frames where a loud sound begins after a quiet stretch.
 std::vector<size_t> Onsets(const std::vector<int16_t>& stereo, int32_t rate) {
   int32_t peak = 1;
@@ -193,6 +304,7 @@ TEST(SoundMixer, RepeatRestartsWithoutAGap) {
   const uint32_t start = SDL_GetTicks();
   while (laps < 3 && SDL_GetTicks() - start < 20000) {
     plat::Message m{};
+    plat::PollMusicEnd();
     while (plat::PeekMessage(&m)) {
       if (m.kind == plat::MsgMciNotify) {
         zoSound::HandleMciNotify(m.wparam);

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The real program and an X server's reset. When the last client of a server
+# leaves, the server resets and drops every connection still in its set-up,
+# so a program that connects just then is turned away once. The server is held
+# still (SIGSTOP) while its last client is killed and the program connects; on
+# SIGCONT it sees both at once: the program must try again, and its window
+# shows. A display that nobody serves ends the program with status 1 and the
+# display driver's own reason, not the advice meant for a machine without a
+# display. Usage: e2e_display_start.sh <build-dir>
+set -u
+
+build=$(cd "${1:-.}" && pwd)
+title="ZORVANDELIK SF SHOOTING VERSION2"
+programs="${E2E_PROGRAMS:-shooter-360x480 shooter}"
+
+for tool in xvfb-run xdotool; do
+  if ! command -v "$tool" > /dev/null 2>&1; then
+    echo "FAIL: $tool is not installed (scripts/setup.sh test installs it)"
+    exit 1
+  fi
+done
+
+if [ -z "${E2E_XVFB_INNER:-}" ]; then
+  # E2E_SERVER_NUM and E2E_ABSENT_NUM pin the display numbers (default: free ones).
+  server=(-a)
+  [ -n "${E2E_SERVER_NUM:-}" ] && server=(-n "$E2E_SERVER_NUM")
+  E2E_XVFB_INNER=1 xvfb-run "${server[@]}" -s "-screen 0 1280x1024x24" bash "$0" "$build"
+  exit $?
+fi
+
+runtime=$(mktemp -d)
+export XDG_RUNTIME_DIR="$runtime"
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+number=${DISPLAY#:}
+number=${number%%.*}
+xserver=$(tr -dc '0-9' < "/tmp/.X$number-lock" 2> /dev/null)
+
+holder=""
+running=""
+cleanup() {
+  [ -n "$xserver" ] && kill -CONT "$xserver" 2> /dev/null
+  for pid in $holder $running; do
+    kill -KILL "$pid" 2> /dev/null
+    wait "$pid" 2> /dev/null
+  done
+  rm -rf "$runtime"
+}
+trap cleanup EXIT
+
+failures=0
+check() {  # name, 0 for pass
+  if [ "$2" -eq 0 ]; then
+    echo "PASS: $1"
+  else
+    echo "FAIL: $1"
+    failures=$((failures + 1))
+  fi
+}
+
+if [ -z "$xserver" ] || ! kill -0 "$xserver" 2> /dev/null; then
+  echo "FAIL: the X server of $DISPLAY is not found"
+  exit 1
+fi
+
+# A display number that no server has.
+absent=${E2E_ABSENT_NUM:-}
+for ((n = 150; n < 400 && ${#absent} == 0; n++)); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || absent=$n
+done
+
+for program in $programs; do
+  exe="$build/$program"
+  err="$runtime/$program.err"
+
+  # The only client holds a connection; it leaves while the server is held,
+  # and the program connects meanwhile.
+  xdotool sleep 600 &
+  holder=$!
+  sleep 1
+  kill -STOP "$xserver"
+  kill -KILL "$holder"
+  wait "$holder" 2> /dev/null
+  holder=""
+  "$exe" > /dev/null 2> "$err" &
+  running=$!
+  sleep 1
+  kill -CONT "$xserver"
+
+  win=""
+  for ((i = 0; i < 150; i++)); do
+    win=$(xdotool search --onlyvisible --pid "$running" --name "^${title}\$" 2> /dev/null | tail -n 1)
+    [ -n "$win" ] && break
+    kill -0 "$running" 2> /dev/null || break
+    sleep 0.1
+  done
+  check "$program: its window shows although the server's reset turned it away" \
+    "$([ -n "$win" ] && echo 0 || echo 1)"
+  [ -n "$win" ] || sed 's/^/  | /' "$err"
+  if [ -n "$win" ]; then
+    # The display may make the window anew when it sets up its renderer.
+    for ((i = 0; i < 30; i++)); do
+      sleep 0.2
+      now=$(xdotool search --onlyvisible --pid "$running" --name "^${title}\$" 2> /dev/null | tail -n 1)
+      [ -n "$now" ] && [ "$now" = "$win" ] && break
+      win=$now
+    done
+    xdotool windowfocus --sync "$win" > /dev/null 2>&1
+    xdotool key Escape > /dev/null 2>&1
+  fi
+  status=-1
+  for ((i = 0; i < 50; i++)); do
+    if ! kill -0 "$running" 2> /dev/null; then
+      wait "$running"
+      status=$?
+      break
+    fi
+    sleep 0.1
+  done
+  kill -KILL "$running" 2> /dev/null
+  wait "$running" 2> /dev/null
+  running=""
+  check "$program: ESC ends it with status 0 (status $status)" "$([ "$status" -eq 0 ] && echo 0 || echo 1)"
+
+  # Nobody serves the display: the driver's own reason, within seconds.
+  start=$SECONDS
+  DISPLAY=":$absent" timeout 30 "$exe" > /dev/null 2> "$err"
+  status=$?
+  check "$program: a display nobody serves ends it with status 1 (status $status, $((SECONDS - start)) s)" \
+    "$([ "$status" -eq 1 ] && [ $((SECONDS - start)) -le 5 ] && echo 0 || echo 1)"
+  grep -qF "shooter: cannot create the window: the display DISPLAY=\":$absent\" could not be opened (SDL: " "$err"
+  check "$program: the message names the display and the driver's reason" $?
+  ! grep -q "no display found" "$err"
+  check "$program: no advice meant for a machine without a display" $?
+  sed 's/^/  | /' "$err"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "e2e_display_start: $failures check(s) failed"
+  exit 1
+fi
+echo "e2e_display_start: all checks passed"

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# The real program with a stage tune that ends at once (one track holding only
+# its end mark, the obvious way to mute the music; notes at a tempo of 1
+# microsecond a quarter note): after Enter the stage's frames run, ESC ends
+# the program within a second, so do SIGTERM and SIGINT, and stderr stays
+# small. Usage: e2e_stage_tune.sh <build-dir>
+set -u
+
+build=$(cd "${1:-.}" && pwd)
+title="ZORVANDELIK SF SHOOTING VERSION2"
+programs="${E2E_PROGRAMS:-shooter-360x480 shooter}"
+
+for tool in xvfb-run xdotool; do
+  if ! command -v "$tool" > /dev/null 2>&1; then
+    echo "FAIL: $tool is not installed (scripts/setup.sh test installs it)"
+    exit 1
+  fi
+done
+
+# Inside a private X server whose screen can be read back from a file.
+if [ -z "${E2E_XVFB_INNER:-}" ]; then
+  fbdir=$(mktemp -d)
+  server=(-a)
+  [ -n "${E2E_SERVER_NUM:-}" ] && server=(-n "$E2E_SERVER_NUM")
+  E2E_XVFB_INNER=1 E2E_FBDIR="$fbdir" xvfb-run "${server[@]}" -s "-screen 0 1280x1024x24 -fbdir $fbdir" \
+    bash "$0" "$build"
+  rc=$?
+  rm -rf "$fbdir"
+  exit $rc
+fi
+
+tmp=$(mktemp -d)
+export XDG_RUNTIME_DIR="$tmp/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+
+running=""
+cleanup() {
+  if [ -n "$running" ] && kill -0 "$running" 2> /dev/null; then
+    kill -KILL "$running" 2> /dev/null
+    wait "$running" 2> /dev/null
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+failures=0
+check() {  # name, 0 for pass
+  if [ "$2" -eq 0 ]; then
+    echo "PASS: $1"
+  else
+    echo "FAIL: $1"
+    failures=$((failures + 1))
+  fi
+}
+
+# The two tunes, as standard MIDI files.
+header='MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
+printf "$header"'\x00\x00\x00\x04\x00\xff\x2f\x00' > "$tmp/zero.mid"
+{
+  printf "$header"'\x00\x00\x01\xbe'
+  printf '\x00\xff\x51\x03\x00\x00\x01\x00\xc0\x00'
+  for ((k = 48; k < 96; k++)); do
+    printf "\\x00\\x90\\x$(printf %02x $k)\\x64\\x81\\x70\\x80\\x$(printf %02x $k)\\x00"
+  done
+  printf '\x00\xff\x2f\x00'
+} > "$tmp/tempo1.mid"
+
+# A program folder: the executable beside the pictures and sounds of the
+# build, with the tune in place of the stage's.
+make_folder() {  # folder, program, tune
+  mkdir -p "$1/MIDI"
+  cp "$build/$2" "$1/"
+  ln -s "$build/IMAGE" "$1/IMAGE"
+  ln -s "$build/SOUND" "$1/SOUND"
+  cp "$build/MIDI/QTMU8.MID" "$1/MIDI/"
+  cp "$3" "$1/MIDI/QTMU1.MID"
+}
+
+window_of() {
+  xdotool search --onlyvisible --pid "$1" --name "^${title}\$" 2> /dev/null | tail -n 1
+}
+
+# Waits up to $2 tenths of a second for process $1 to end; its status in $status.
+wait_exit() {
+  local i
+  for ((i = 0; i < $2; i++)); do
+    if ! kill -0 "$1" 2> /dev/null; then
+      wait "$1"
+      status=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the program, presses Enter on the title and checks that the screen
+# still changes a second and a half later, that is, frames run.
+start_stage() {  # folder, program, label
+  # A job started in the background by a script ignores SIGINT, unless told.
+  env --default-signal=INT "$1/$2" > /dev/null 2> "$1/stderr" &
+  running=$!
+  local win="" now i
+  for ((i = 0; i < 150; i++)); do
+    win=$(window_of "$running")
+    [ -n "$win" ] && break
+    kill -0 "$running" 2> /dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$win" ]; then
+    check "$3: window shows" 1
+    sed 's/^/  | /' "$1/stderr"
+    return 1
+  fi
+  # The display may make the window anew when it sets up its renderer.
+  for ((i = 0; i < 30; i++)); do
+    sleep 0.2
+    now=$(window_of "$running")
+    [ -n "$now" ] && [ "$now" = "$win" ] && break
+    win=$now
+  done
+  xdotool windowfocus --sync "$win" > /dev/null 2>&1
+  sleep 0.3
+  # Held for a while: the title reads the key in its own frame.
+  xdotool keydown Return > /dev/null 2>&1
+  sleep 0.2
+  xdotool keyup Return > /dev/null 2>&1
+  sleep 1.5
+  cp "$E2E_FBDIR/Xvfb_screen0" "$tmp/before"
+  sleep 0.3
+  cmp -s "$tmp/before" "$E2E_FBDIR/Xvfb_screen0"
+  check "$3: the stage's frames run after Enter" "$([ $? -ne 0 ] && echo 0 || echo 1)"
+  return 0
+}
+
+end_with() {  # how (ESC, TERM or INT), folder, label
+  local t0=$SECONDS
+  case $1 in
+    ESC) xdotool key Escape > /dev/null 2>&1 ;;
+    *) kill -"$1" "$running" ;;
+  esac
+  status=-1
+  if wait_exit "$running" 10; then
+    check "$3: $1 ends it within a second with status 0 (status $status)" \
+      "$([ "$status" -eq 0 ] && echo 0 || echo 1)"
+  else
+    check "$3: $1 ends it within a second" 1
+    kill -KILL "$running" 2> /dev/null
+    wait "$running" 2> /dev/null
+  fi
+  running=""
+  local size
+  size=$(wc -c < "$2/stderr")
+  check "$3: stderr stays small ($size bytes)" "$([ "$size" -lt 65536 ] && echo 0 || echo 1)"
+}
+
+for program in $programs; do
+  for tune in zero tempo1; do
+    for how in ESC TERM INT; do
+      # The signals once, on the first program.
+      [ "$how" != ESC ] && [ "$program" != "${programs%% *}" ] && continue
+      folder="$tmp/$program-$tune-$how"
+      make_folder "$folder" "$program" "$tmp/$tune.mid"
+      label="$program, $tune tune, $how"
+      start_stage "$folder" "$program" "$label" && end_with "$how" "$folder" "$label"
+      rm -rf "$folder"
+    done
+  done
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "e2e_stage_tune: $failures check(s) failed"
+  exit 1
+fi
+echo "e2e_stage_tune: all checks passed"
