@@ -1,6 +1,6 @@
 #include "engine/game_rand.h"
 
-static uint32_t RandState = 1;
+static uint32_t RandState = GameRandStartSeed;
 
 void GameSrand(uint32_t seed) { RandState = seed; }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 constexpr int32_t GameRandMax = 32767;
+// What the generator holds before anything seeds it.
+constexpr uint32_t GameRandStartSeed = 1;
 
 void GameSrand(uint32_t seed);
 int32_t GameRand();

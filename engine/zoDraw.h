@@ -41,6 +41,9 @@ extern int32_t ScreenHeight;
 int32_t Screen(int32_t width, int32_t height, int32_t placement);
 void Release();
 int32_t GetDisplayDepth();
+// Every zoDraw global back to its start value, surfaces freed, without a call
+// to the platform (for in-process reruns).
+void ResetState();
 
 int32_t LoadObject(const char* name, int32_t placement);
 int32_t SwapObject(const char* name, int32_t slot, int32_t placement);

@@ -49,6 +49,8 @@ void PollSurfaceLoss();
 // Zeroes the font description and opens the fonts (the start-up's last
 // step), so the first line printed in play does not wait for them.
 void MakeTextDescription();
+// The text output's state as at program start.
+void ResetTextState();
 
 // 5-6-5 quantising of a 0x00RRGGBB colour, each channel widened back by
 // repeating its top bits.

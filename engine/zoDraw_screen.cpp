@@ -171,6 +171,28 @@ void Release() {
   if (Fullscreen()) plat::MinimizeMainWindow();
 }
 
+void ResetState() {
+  for (SpriteObject& slot : SpriteTable) {
+    FreeSurface(&slot.surface);
+    slot = SpriteObject{};
+  }
+  FreeSurface(&BackBuffer);
+  PrimaryMade = false;
+  DeviceOpen = false;
+  DisplayReady = false;
+  DisplayDepth = 16;
+  SurfaceBits = 32;
+  DefaultColorKey = 0;
+  ScreenWidth = 0;
+  ScreenHeight = 0;
+  PresentSource = {0, 0, 0, 0};
+  PresentTarget = {0, 0, 0, 0};
+  ClipRect = {0, 0, 0, 0};
+  ScreenTransition = ScreenTransitionRecord{0, 0, 0, 0};
+  VSyncFlag = 1;
+  ResetTextState();
+}
+
 const uint32_t* BackBufferPixels() { return BackBuffer.pixels; }
 
 const uint32_t* ObjectPixels(int32_t slot, int32_t* width, int32_t* height) {

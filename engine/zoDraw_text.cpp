@@ -54,6 +54,14 @@ uint32_t Blend(uint32_t under, uint32_t over, uint32_t coverage) {
 
 }  // namespace
 
+void ResetTextState() {
+  LogFont = FontDescription{};
+  TextContextHeld = false;
+  TextColor = 0x000000;
+  BackColor = 0xFFFFFF;
+  TransparentBack = false;
+}
+
 void MakeTextDescription() {
   LogFont = FontDescription{};
   TextContextHeld = false;

@@ -34,6 +34,9 @@ int32_t ReadWaveFile(const char* path, std::vector<uint8_t>& format, uint32_t& f
                      std::vector<uint8_t>& data, uint32_t& dataSize);
 void Play(int32_t sound, int32_t copy);
 void Release();
+// The sound table and the music state back to their start values, without a
+// call to the platform (for in-process reruns).
+void ResetState();
 
 int32_t InitMidi();
 void PlayMidi(const char* file, int32_t repeat);

@@ -138,4 +138,10 @@ void Release() {
   SoundEnabled = 0;
 }
 
+void ResetState() {
+  for (SoundObject& sound : SoundTable) sound = SoundObject{};
+  SoundEnabled = 0;
+  InitMidi();
+}
+
 }  // namespace zoSound

@@ -27,7 +27,8 @@ bool QuitGuard = false;
 
 namespace zoSystem {
 
-void ClearWaits();  // zoSystem_keys_waits.cpp
+void ClearWaits();    // zoSystem_keys_waits.cpp
+void ResetLimiter();  // zoSystem_limiter.cpp
 
 int32_t ReportErrorAbout(const char* operation, const char* message, int32_t /*result*/,
                          const std::string& file) {
@@ -106,6 +107,7 @@ void ResetState() {
   FrameDelta = 0.0f;
   FrameClock = 0;
   ClearWaits();
+  ResetLimiter();
 }
 
 }  // namespace zoSystem

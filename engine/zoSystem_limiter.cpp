@@ -75,8 +75,10 @@ int32_t FrameDue() {
   return 1;
 }
 
+void ResetLimiter() { FrameLimiter = FrameLimiterState(); }
+
 void InitTiming() {
-  FrameLimiter = FrameLimiterState();
+  ResetLimiter();
   SetFrameRate(60);
   FrameLimiter.enabled = 1;
   zoDraw::SetVSync(0);

@@ -6,6 +6,9 @@
 // Lines 1 and 6 carry the release year, which the earlier build had one lower.
 // Each line fits the 300 pixels between its left edge (60 into the play field)
 // and the right edge of the narrow layouts' screen.
+// The game is this project's own work, so the last line names the project.
+static const char* const AuthorLine = "by the shooter project - thank you for playing";
+
 static const char* const LaterCredits[CreditLineCount] = {
     "2012 ZORVANDELIK SF SHOOTING VERSION2",
     "2005 LANTERN QUARRY - block puzzle",
@@ -13,7 +16,7 @@ static const char* const LaterCredits[CreditLineCount] = {
     "2009 MOSSBACK DEPTHS - dungeon crawl",
     "2010 TIN RIVER RALLY - toy racing",
     "2012 HALCYON GRID - tile strategy",
-    "made by Ondrel Vasko - thank you for playing",
+    AuthorLine,
 };
 
 static const char* const EarlierCredits[CreditLineCount] = {
@@ -23,7 +26,7 @@ static const char* const EarlierCredits[CreditLineCount] = {
     "2009 MOSSBACK DEPTHS - dungeon crawl",
     "2010 TIN RIVER RALLY - toy racing",
     "2011 HALCYON GRID - tile strategy",
-    "made by Ondrel Vasko - thank you for playing",
+    AuthorLine,
 };
 
 const char* RevisionCreditLine(int32_t revision2011, int32_t line) {

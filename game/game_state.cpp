@@ -15,6 +15,21 @@ float StageClock = 0.0f;
 
 void (*StateChangeHook)(int32_t from, int32_t to) = nullptr;
 
+void ResetGameValues() {
+  GameState = 0;
+  PreviousState = 0;
+  StateEntered = 0;
+  PauseFlag = 0;
+  ContinuePrompt = 0;
+  SteeringMode = SteeringKeyboard;
+  NoDeathFlag = 0;
+  Score = 0;
+  HighScore = 0;
+  Energy = 0;
+  StageClock = 0.0f;
+  StateChangeHook = nullptr;
+}
+
 void SetGameState(int32_t state) {
   int32_t from = GameState;
   GameState = state;

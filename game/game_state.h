@@ -22,3 +22,7 @@ extern float StageClock;        // the stage and ending timetables' clock
 void SetGameState(int32_t state);
 // Observer for the headless runner's trace; null in the game.
 extern void (*StateChangeHook)(int32_t from, int32_t to);
+
+// Every value above back to its start value, the observer gone (for runs of
+// the game one after another in one process).
+void ResetGameValues();

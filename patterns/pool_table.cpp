@@ -47,6 +47,13 @@ void ResetUnitPools() {
   ResetPool(PoolUnitVolley);
 }
 
+void ClearPoolRecords() {
+  for (AngleBullet& r : AngleRecords) r = AngleBullet{};
+  for (FallingBullet& r : FallingRecords) r = FallingBullet{};
+  for (CurlBullet& r : CurlRecords) r = CurlBullet{};
+  for (int32_t& counter : SweepStepCounters) counter = 0;
+}
+
 int32_t CountActiveEnemyBullets() {
   int32_t n = 0;
   for (const AngleBullet& r : AngleRecords) n += r.active != 0;

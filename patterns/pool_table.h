@@ -163,6 +163,9 @@ void ResetPool(int32_t pool);
 void ResetStagePools();
 // UnitBullet, then UnitVolley.
 void ResetUnitPools();
+// Every record and sweep counter zero, as at program start (for runs of the
+// game one after another in one process).
+void ClearPoolRecords();
 
 // Active records of every enemy pool, boss and unit pools alike.
 int32_t CountActiveEnemyBullets();

@@ -72,9 +72,12 @@ case "$mode" in
     echo "== normal build"
     build build
     (cd build && ctest --output-on-failure -j"$jobs" --timeout 300)
-    echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
+    echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer, LeakSanitizer)"
     build build-asan -DSHOOTER_SANITIZE=ON
-    (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$jobs" --timeout 600 -LE e2e)
+    # Leaks are checked; what third-party libraries keep until exit is listed
+    # in tests/lsan.supp. The fuzzers below are checked the same way.
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+    (cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 600 -LE e2e)
     echo "== fuzz targets"
     CXX=clang++ configure build-fuzz -DSHOOTER_FUZZ=ON -DSHOOTER_TESTS=OFF
     cmake --build build-fuzz -j"$jobs" --target fuzz_all

@@ -78,8 +78,7 @@ TEST(GameAssetsMissing, OneMissingFileGivesOneBoxAndLoadingGoesOn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    plat::headless::Reset();
-    zoSystem::ResetState();
+    game_test::ResetEveryModule();
     const std::string dir = game_test::MakeProgramDir(c.file);
     plat::headless::SetProgramDir(dir);
     LoadGameAssets();
@@ -106,8 +105,7 @@ TEST(GameAssetsBuilt, TheBuildsFilesAllLoad) {
   struct stat st;
   const std::string dir = std::string(SHOOTER_BUILD_DIR) + "/";
   ASSERT_EQ(stat((dir + "IMAGE/CONTINU1.BMP").c_str(), &st), 0) << "no stand-in files in " << dir;
-  plat::headless::Reset();
-  zoSystem::ResetState();
+  game_test::ResetEveryModule();
   plat::headless::SetProgramDir(dir);
   LoadGameAssets();
   EXPECT_TRUE(plat::headless::Boxes().empty());

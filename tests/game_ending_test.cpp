@@ -96,10 +96,12 @@ TEST_F(GameEnding, CreditLinesStackDownFromTheirCorner) {
 }
 
 TEST(GameCredits, SevenLinesTheFirstWithTheYearAndTitle) {
+  // The earlier revision came out a year before.
+  const std::string year = Revision2011 ? "2011 " : "2012 ";
   const std::string first = CreditLine(0);
-  EXPECT_EQ(first.rfind("2012 ", 0), 0u);
+  EXPECT_EQ(first.rfind(year, 0), 0u);
   EXPECT_NE(first.find(WindowTitle), std::string::npos);
-  EXPECT_EQ(std::string(CreditLine(5)).rfind("2012 ", 0), 0u);
+  EXPECT_EQ(std::string(CreditLine(5)).rfind(year, 0), 0u);
   for (int32_t line = 0; line < CreditLineCount; line++) EXPECT_GT(std::string(CreditLine(line)).size(), 10u);
   EXPECT_STREQ(CreditLine(-1), "");
   EXPECT_STREQ(CreditLine(CreditLineCount), "");

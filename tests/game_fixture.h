@@ -14,12 +14,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/game_rand.h"
 #include "engine/zoDraw.h"
+#include "engine/zoSound.h"
 #include "engine/zoSystem.h"
 #include "game/assets.h"
+#include "game/game_state.h"
+#include "game/shell.h"
+#include "patterns/pool_table.h"
 #include "platform/headless/headless.h"
+#include "platform/plat_text.h"
 #include "tools/bmp_file.h"
 #include "world/sprite_handles.h"
+#include "world/tables_clear.h"
 
 namespace game_test {
 
@@ -170,14 +177,29 @@ inline std::string ReadSmallDigits(int x, int y, int count) {
   return text;
 }
 
+// Every module back to its state at program start: the headless platform and
+// its fonts, the engine, the object tables, the bullet pools and the game's
+// own values. Every game test starts with it, so none sees what another left
+// behind, whatever order they run in.
+inline void ResetEveryModule() {
+  plat::headless::Reset();
+  plat::CloseFonts();
+  zoSystem::ResetState();
+  zoDraw::ResetState();
+  zoSound::ResetState();
+  GameSrand(GameRandStartSeed);
+  ClearWorldTables();
+  ClearPoolRecords();
+  ResetGameValues();
+  InitShellState();
+  AfterFrameHook = nullptr;
+}
+
 // The game started on a made program folder, as WinMain would after the window.
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::headless::Reset();
-    zoSystem::ResetState();
-    // The engine keeps a transition running across runs in one process.
-    ScreenTransition = ScreenTransitionRecord{};
+    ResetEveryModule();
     Dir = MakeProgramDir();
     ASSERT_FALSE(Dir.empty());
     plat::headless::SetProgramDir(Dir);

@@ -13,6 +13,7 @@
 #include "layout/layout.h"
 #include "patterns/pool_table.h"
 #include "platform/headless/headless.h"
+#include "tests/game_fixture.h"
 #include "world/tables_backdrop.h"
 #include "world/tables_bosses.h"
 #include "world/tables_debris.h"
@@ -74,7 +75,7 @@ void NewGame() {
 class GameResets : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::headless::Reset();
+    game_test::ResetEveryModule();
     plat::headless::SetCalendarTime(1700000000);
     FillTablesWithJunk();
   }

@@ -71,6 +71,7 @@ void Place(int32_t pool, int32_t i, float x, float y, int32_t active = 1) {
 class AnglePools : public ::testing::Test {
  protected:
   void SetUp() override {
+    game_test::ResetEveryModule();
     GameSrand(7);
     ResetStagePools();
     ResetUnitPools();

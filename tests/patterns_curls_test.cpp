@@ -27,6 +27,7 @@ const float ExtraHeight = static_cast<float>(Layout.ExtraHeight);
 class Curls : public ::testing::Test {
  protected:
   void SetUp() override {
+    game_test::ResetEveryModule();
     savedDelta = FrameDelta;
     ResetEnemyTables();
     FrameDelta = 0.0f;

@@ -9,6 +9,7 @@
 #include "layout/layout.h"
 #include "patterns/pool_pass.h"
 #include "patterns/pool_table.h"
+#include "tests/game_fixture.h"
 #include "world/tables_park.h"
 #include "world/tables_ship.h"
 
@@ -20,6 +21,7 @@ const float Bottom = static_cast<float>(Layout.ScreenHeight);
 class FallingMover : public ::testing::Test {
  protected:
   void SetUp() override {
+    game_test::ResetEveryModule();
     savedDelta = FrameDelta;
     ResetEnemyTables();
     FrameDelta = 0.0f;

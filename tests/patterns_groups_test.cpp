@@ -158,7 +158,10 @@ TEST(GroupTables, PartnersShareTheBeatAndMirrorAboutTheBoss) {
 
 class GroupSchedule : public ::testing::Test {
  protected:
-  void SetUp() override { Start(); }
+  void SetUp() override {
+    game_test::ResetEveryModule();
+    Start();
+  }
   // Every pool idle with its timers at 0, the bosses in place.
   static void Start() {
     ResetEnemyTables();

@@ -36,6 +36,7 @@ const PelletEntry Entries[] = {PELLET_POOLS(PELLET_ENTRY)};
 class Pellets : public ::testing::Test {
  protected:
   void SetUp() override {
+    game_test::ResetEveryModule();
     savedDelta = FrameDelta;
     ResetEnemyTables();
     FrameDelta = 0.0f;

@@ -1,5 +1,6 @@
 // shooter-headless: runs the whole game on the headless backend with scripted
 // input and a virtual clock, writing a trace of every frame and event.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/zoDraw.h"
@@ -19,6 +21,7 @@
 #include "patterns/pool_table.h"
 #include "platform/headless/headless.h"
 #include "platform/plat_clock.h"
+#include "platform/plat_window.h"
 #include "tools/bmp_file.h"
 #include "world/tables_bosses.h"
 #include "world/tables_powerup.h"
@@ -32,8 +35,13 @@ __attribute__((weak)) void DeliverMusicEnd();
 namespace {
 
 FILE* Trace = nullptr;
+std::string TracePath;  // as given: "-" is the standard output
 std::string DumpDir;
 int32_t DumpEvery = 1;
+// Set when the trace or a frame picture could not be written: the run stops
+// and ends with the usage-error status.
+bool OutputFailed = false;
+
 // Script events that are not window messages, run before their frame.
 enum ActionKind { ActionMusicEnd, ActionSetState };
 struct ScriptAction {
@@ -42,27 +50,58 @@ struct ScriptAction {
   int32_t value;
 };
 std::vector<ScriptAction> Actions;  // ascending by frame
+size_t NextAction = 0;
+// Window messages of the script, handed to the backend once the whole file is read.
+struct ScriptInput {
+  int32_t frame;
+  plat::Message msg;
+};
+std::vector<ScriptInput> Inputs;
+
+void FailOutput(const std::string& what, int error) {
+  if (OutputFailed) return;
+  OutputFailed = true;
+  std::fprintf(stderr, "shooter-headless: cannot write %s: %s\n", what.c_str(),
+               std::strerror(error));
+  plat::PostQuitMessage(0);
+}
+
+std::string TraceName() {
+  return TracePath == "-" ? "the trace to standard output" : "the trace " + TracePath;
+}
+
+void CheckTrace() {
+  if (!OutputFailed && std::ferror(Trace)) FailOutput(TraceName(), errno ? errno : EIO);
+}
 
 void TraceLine(const std::string& line) {
-  if (Trace) {
+  if (Trace && !OutputFailed) {
     std::fputs(line.c_str(), Trace);
     std::fputc('\n', Trace);
+    CheckTrace();
   }
+}
+
+// The last buffered lines are written only now, so a full disk may show here.
+bool FinishTrace() {
+  if (!Trace) return true;
+  errno = 0;
+  const bool flushed = std::fflush(Trace) == 0 && !std::ferror(Trace);
+  const int flushError = errno;
+  const bool closed = Trace == stdout || std::fclose(Trace) == 0;
+  const int closeError = errno;
+  Trace = nullptr;
+  if (!flushed) FailOutput(TraceName(), flushError ? flushError : EIO);
+  else if (!closed) FailOutput(TraceName(), closeError ? closeError : EIO);
+  return !OutputFailed;
 }
 
 void RunDueActions() {
-  while (!Actions.empty() && Actions.front().frame <= plat::headless::FramesRun()) {
-    ScriptAction a = Actions.front();
-    Actions.erase(Actions.begin());
+  while (NextAction < Actions.size() && Actions[NextAction].frame <= plat::headless::FramesRun()) {
+    const ScriptAction& a = Actions[NextAction++];
     if (a.kind == ActionMusicEnd && plat::headless::DeliverMusicEnd) plat::headless::DeliverMusicEnd();
     if (a.kind == ActionSetState) SetGameState(a.value);
   }
-}
-
-void AddAction(int32_t frame, ActionKind kind, int32_t value) {
-  auto it = Actions.begin();
-  while (it != Actions.end() && it->frame <= frame) ++it;
-  Actions.insert(it, ScriptAction{frame, kind, value});
 }
 
 // The frame line, one row per field: a new field is one more row.
@@ -122,17 +161,20 @@ void WriteFrameLine() {
   }
   std::fputs(line, Trace);
   std::fputc('\n', Trace);
+  CheckTrace();
 }
 
 void OnFrame() {
   int32_t frame = plat::headless::FramesRun() - 1;
   TraceFrame = frame;
-  if (Trace) WriteFrameLine();
-  if (!DumpDir.empty() && DumpEvery > 0 && frame % DumpEvery == 0 && zoDraw::BackBufferPixels()) {
+  if (Trace && !OutputFailed) WriteFrameLine();
+  if (!DumpDir.empty() && !OutputFailed && frame % DumpEvery == 0 && zoDraw::BackBufferPixels()) {
     char name[64];
     std::snprintf(name, sizeof name, "/frame_%06d.bmp", frame);
-    WriteBmp24(DumpDir + name, zoDraw::BackBufferPixels(), zoDraw::ScreenWidth,
-               zoDraw::ScreenHeight);
+    const std::string path = DumpDir + name;
+    errno = 0;
+    if (!WriteBmp24(path, zoDraw::BackBufferPixels(), zoDraw::ScreenWidth, zoDraw::ScreenHeight))
+      FailOutput("the frame " + path, errno ? errno : EIO);
   }
   RunDueActions();
 }
@@ -213,23 +255,38 @@ bool ParseScriptLine(const std::string& line) {
     m.kind = plat::MsgClose;
   } else if (event == "music-end") {
     if (!a.empty()) return false;
-    AddAction(frame, ActionMusicEnd, 0);
+    Actions.push_back(ScriptAction{frame, ActionMusicEnd, 0});
     return true;
   } else if (event == "set-state") {
     // A test hook: jump straight to a game state (1 title .. 4 ending). Before
     // frame 0 the start-up would overwrite it, so it starts at frame 1.
     int32_t state = 0;
     if (frame < 1 || !b.empty() || !ParseInt(a, 1, 4, &state)) return false;
-    AddAction(frame, ActionSetState, state);
+    Actions.push_back(ScriptAction{frame, ActionSetState, state});
     return true;
   } else {
     return false;
   }
-  plat::headless::ScriptMessage(frame, m);
+  Inputs.push_back(ScriptInput{frame, m});
   return true;
 }
 
+// Events of one frame keep the file's order. A script written in frame order,
+// the usual case, is taken as it is, so reading it takes time in proportion
+// to its length.
+template <typename Event>
+void SortByFrame(std::vector<Event>& events) {
+  const auto earlier = [](const Event& a, const Event& b) { return a.frame < b.frame; };
+  if (!std::is_sorted(events.begin(), events.end(), earlier))
+    std::stable_sort(events.begin(), events.end(), earlier);
+}
+
 bool LoadScript(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    std::fprintf(stderr, "shooter-headless: cannot read script %s: it is a folder\n", path.c_str());
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     std::fprintf(stderr, "shooter-headless: cannot read script %s\n", path.c_str());
@@ -247,6 +304,15 @@ bool LoadScript(const std::string& path) {
       return false;
     }
   }
+  if (in.bad()) {
+    std::fprintf(stderr, "shooter-headless: cannot read script %s\n", path.c_str());
+    return false;
+  }
+  SortByFrame(Inputs);
+  SortByFrame(Actions);
+  // In frame order, so the backend appends each one without searching.
+  for (const ScriptInput& input : Inputs) plat::headless::ScriptMessage(input.frame, input.msg);
+  Inputs = std::vector<ScriptInput>();
   return true;
 }
 
@@ -273,7 +339,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   plat::headless::Reset();
-  std::string script, tracePath;
+  std::string script;
   for (int i = 1; i < argc; ++i) {
     std::string opt = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -282,7 +348,12 @@ int main(int argc, char** argv) {
     if (opt == "--script") {
       script = val;
     } else if (opt == "--frames") {
-      if (!ParseInt(val, 0, 0x7FFFFFFF, &n)) return Usage();
+      // The limit is looked at after each frame, so 0 would still run one.
+      if (!ParseInt(val, 1, 0x7FFFFFFF, &n)) {
+        std::fprintf(stderr, "shooter-headless: --frames needs a count of 1 or more, not \"%s\"\n",
+                     val.c_str());
+        return 2;
+      }
       plat::headless::SetFrameLimit(n);
     } else if (opt == "--seed") {
       long long seed = 0;
@@ -303,7 +374,7 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (opt == "--trace") {
-      tracePath = val;
+      TracePath = val;
     } else if (opt == "--dump") {
       DumpDir = val;
     } else if (opt == "--every") {
@@ -314,12 +385,13 @@ int main(int argc, char** argv) {
   }
   if (!script.empty() && !LoadScript(script)) return 2;
   if (!DumpDir.empty() && !MakeFolder(DumpDir)) return 2;
-  if (tracePath == "-") {
+  if (TracePath == "-") {
     Trace = stdout;
-  } else if (!tracePath.empty()) {
-    Trace = std::fopen(tracePath.c_str(), "w");
+  } else if (!TracePath.empty()) {
+    Trace = std::fopen(TracePath.c_str(), "w");
     if (!Trace) {
-      std::fprintf(stderr, "shooter-headless: cannot write %s\n", tracePath.c_str());
+      std::fprintf(stderr, "shooter-headless: cannot write %s: %s\n", TraceName().c_str(),
+                   std::strerror(errno));
       return 2;
     }
   }
@@ -330,6 +402,6 @@ int main(int argc, char** argv) {
   StateChangeHook = OnStateChange;
   RunDueActions();
   int status = WinMain();
-  if (Trace && Trace != stdout) std::fclose(Trace);
+  if (!FinishTrace() || OutputFailed) return 2;
   return status;
 }

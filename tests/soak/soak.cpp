@@ -150,6 +150,8 @@ int main(int argc, char** argv) {
   std::printf("seed %llu: %d frames; heap %lld bytes at frame 2000, peak %lld after it; "
               "resident %ld kB at frame 2000, peak %ld kB after it\n",
               static_cast<unsigned long long>(seed), ran, BaselineBytes, PeakBytes, BaselineKb, PeakKb);
+  // A sanitizer's report at exit ends the process without flushing stdout.
+  std::fflush(stdout);
   if (ran < Frames) {
     std::printf("the run ended early\n");
     return 1;

@@ -1,0 +1,7 @@
+// Every table, flag and handle of world/ back to what it holds when the
+// program starts: all zero. The game's resets (game/resets.h) give the tables
+// their playing values; this is for runs of the game one after another in
+// one process.
+#pragma once
+
+void ClearWorldTables();
