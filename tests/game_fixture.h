@@ -20,6 +20,7 @@
 #include "engine/zoSystem.h"
 #include "game/assets.h"
 #include "game/game_state.h"
+#include "game/resets.h"
 #include "game/shell.h"
 #include "patterns/pool_table.h"
 #include "platform/headless/headless.h"
@@ -213,6 +214,18 @@ class GameTest : public ::testing::Test {
     RemoveProgramDir(Dir);
   }
   std::string Dir;
+};
+
+// The game as Enter on the title leaves it: every object table in its
+// starting state.
+class NewGameTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    ResetBackdrop();
+    ResetPlayerTables();
+    ResetEnemyTables();
+  }
 };
 
 }  // namespace game_test

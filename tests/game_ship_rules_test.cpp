@@ -32,33 +32,13 @@ const int32_t Dy = Layout.ExtraHeight;
 
 constexpr int32_t VkC = 67, VkV = 86, VkB = 66, VkN = 78, VkM = 77;
 
-class ShipRules : public game_test::GameTest {
+class ShipRules : public game_test::NewGameTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    ResetBackdrop();
-    ResetPlayerTables();
-    ResetEnemyTables();
-    for (int32_t& state : PlayKeyState) state = KeyUp;
-    MouseState = MouseStateRecord{0, 0, 0, 0};
-    SteeringMode = SteeringKeyboard;
-    NoDeathFlag = 0;
-    PauseFlag = 0;
-    ContinuePrompt = 0;
-    CommandKey = 0;
-    Score = 0;
+    NewGameTest::SetUp();
     FrameDelta = 1.0f / 64.0f;
     Ship.x = static_cast<float>(290 + Dx);
     Ship.y = static_cast<float>(300 + Dy);
-  }
-  void TearDown() override {
-    for (int32_t& state : PlayKeyState) state = KeyUp;
-    MouseState = MouseStateRecord{0, 0, 0, 0};
-    SteeringMode = SteeringKeyboard;
-    PoweredShotsFlag = FastShotsFlag = 0;
-    FrameDelta = 0.0f;
-    StageClock = 0.0f;
-    GameTest::TearDown();
   }
   // A key message taken from the queue, as the main loop takes it.
   static void Key(int32_t vk, bool down) {

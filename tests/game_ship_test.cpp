@@ -27,7 +27,7 @@
 
 namespace {
 
-using game_test::GameTest;
+using game_test::NewGameTest;
 using game_test::Near;
 using game_test::PixelAt;
 
@@ -36,25 +36,12 @@ constexpr int32_t VkC = 67, VkV = 86, VkB = 66, VkN = 78, VkM = 77;
 const int32_t Dx = Layout.FieldLeft - 140;
 const int32_t Dy = Layout.ExtraHeight;
 
-class ShipTest : public GameTest {
+class ShipTest : public NewGameTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    ResetBackdrop();
-    ResetPlayerTables();
-    ResetEnemyTables();
-    for (int32_t& state : PlayKeyState) state = KeyUp;
-    MouseState = MouseStateRecord{0, 0, 0, 0};
-    SteeringMode = SteeringKeyboard;
-    NoDeathFlag = 0;
+    NewGameTest::SetUp();
     FrameDelta = 1.0f / 64.0f;  // 160 px/s is 2.5 px a frame, exactly
     PlaceShip(290.0f, 300.0f);
-  }
-  void TearDown() override {
-    SteeringMode = SteeringKeyboard;
-    NoDeathFlag = 0;
-    ScreenTransition = ScreenTransitionRecord{};
-    GameTest::TearDown();
   }
 
   // A 640x480 position, moved with the layout.

@@ -30,18 +30,8 @@ const uint32_t BulletColor = picture_probe::CellColor(20, picture_probe::FamilyB
 const uint32_t BossColor = picture_probe::CellColor(2, picture_probe::FamilyC);
 const uint32_t ItemColor = picture_probe::CellColor(33, picture_probe::FamilyA);
 
-class StageOrder : public game_test::GameTest {
+class StageOrder : public game_test::NewGameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    ResetBackdrop();
-    ResetPlayerTables();
-    ResetEnemyTables();
-    SteeringMode = SteeringKeyboard;
-    NoDeathFlag = 0;
-    MouseState = MouseStateRecord{};
-    CommandKey = 0;
-  }
   // A stage frame that is not the stage's first.
   static void Enter(int32_t state) {
     SetGameState(state);

@@ -179,18 +179,7 @@ TEST(StageTimetables, ScriptsHoldTheirStagesConstants) {
   EXPECT_EQ(Stage2Script.powerUps[Stage2Script.powerUpCount - 1].to, 1050.0f);
 }
 
-class StageFrames : public game_test::GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    ResetBackdrop();
-    ResetPlayerTables();
-    ResetEnemyTables();
-    CommandKey = 0;
-    // No reset touches the steering; a test before may have left the mouse on.
-    SteeringMode = SteeringKeyboard;
-  }
-};
+class StageFrames : public game_test::NewGameTest {};
 
 TEST_F(StageFrames, ContinueKeyOnlyUnderThePrompt) {
   const struct {

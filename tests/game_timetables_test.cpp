@@ -45,13 +45,10 @@ std::string Num(float v) {
   return text;
 }
 
-class Timetables : public game_test::GameTest {
+class Timetables : public game_test::NewGameTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    ResetBackdrop();
-    ResetPlayerTables();
-    ResetEnemyTables();
+    NewGameTest::SetUp();
     FrameDelta = 0.05f;
   }
 };

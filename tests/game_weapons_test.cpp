@@ -23,7 +23,7 @@
 
 namespace {
 
-using game_test::GameTest;
+using game_test::NewGameTest;
 using game_test::Near;
 using game_test::PixelAt;
 
@@ -33,13 +33,10 @@ const int32_t Dy = Layout.ExtraHeight;
 const int32_t Sx = 290 + Dx;
 const int32_t Sy = 300 + Dy;
 
-class WeaponsTest : public GameTest {
+class WeaponsTest : public NewGameTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    ResetBackdrop();
-    ResetPlayerTables();
-    ResetEnemyTables();
+    NewGameTest::SetUp();
     FrameDelta = 1.0f / 64.0f;
     Ship.x = static_cast<float>(Sx) + 0.75f;  // arming truncates
     Ship.y = static_cast<float>(Sy) + 0.75f;
