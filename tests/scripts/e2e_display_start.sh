@@ -13,20 +13,9 @@ build=$(cd "${1:-.}" && pwd)
 title="ZORVANDELIK SF SHOOTING VERSION2"
 programs="${E2E_PROGRAMS:-shooter-360x480 shooter}"
 
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" > /dev/null 2>&1; then
-    echo "FAIL: $tool is not installed (scripts/setup.sh test installs it)"
-    exit 1
-  fi
-done
-
-if [ -z "${E2E_XVFB_INNER:-}" ]; then
-  # E2E_SERVER_NUM and E2E_ABSENT_NUM pin the display numbers (default: free ones).
-  server=(-a)
-  [ -n "${E2E_SERVER_NUM:-}" ] && server=(-n "$E2E_SERVER_NUM")
-  E2E_XVFB_INNER=1 xvfb-run "${server[@]}" -s "-screen 0 1280x1024x24" bash "$0" "$build"
-  exit $?
-fi
+source "$(dirname "$0")/xvfb.bash"
+e2e_require xvfb-run xdotool
+e2e_enter_xvfb "$0" "$build"
 
 runtime=$(mktemp -d)
 export XDG_RUNTIME_DIR="$runtime"

@@ -13,17 +13,9 @@ title="ZORVANDELIK SF SHOOTING VERSION2"
 exe="$build/${E2E_PROGRAM:-shooter-360x480}"
 unchecked="running without the single-instance check"
 
-for tool in xvfb-run xdotool flock; do
-  if ! command -v "$tool" > /dev/null 2>&1; then
-    echo "FAIL: $tool is not installed (scripts/setup.sh test installs it)"
-    exit 1
-  fi
-done
-
-if [ -z "${E2E_XVFB_INNER:-}" ]; then
-  E2E_XVFB_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$build"
-  exit $?
-fi
+source "$(dirname "$0")/xvfb.bash"
+e2e_require xvfb-run xdotool flock
+e2e_enter_xvfb "$0" "$build"
 
 # A shared temporary folder of the test's own, like /tmp (sticky, anyone may
 # write), so the predictable name is never one another test or user meets.

@@ -10,24 +10,9 @@ build=$(cd "${1:-.}" && pwd)
 title="ZORVANDELIK SF SHOOTING VERSION2"
 programs="${E2E_PROGRAMS:-shooter-360x480 shooter}"
 
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" > /dev/null 2>&1; then
-    echo "FAIL: $tool is not installed (scripts/setup.sh test installs it)"
-    exit 1
-  fi
-done
-
-# Inside a private X server whose screen can be read back from a file.
-if [ -z "${E2E_XVFB_INNER:-}" ]; then
-  fbdir=$(mktemp -d)
-  server=(-a)
-  [ -n "${E2E_SERVER_NUM:-}" ] && server=(-n "$E2E_SERVER_NUM")
-  E2E_XVFB_INNER=1 E2E_FBDIR="$fbdir" xvfb-run "${server[@]}" -s "-screen 0 1280x1024x24 -fbdir $fbdir" \
-    bash "$0" "$build"
-  rc=$?
-  rm -rf "$fbdir"
-  exit $rc
-fi
+source "$(dirname "$0")/xvfb.bash"
+e2e_require xvfb-run xdotool
+e2e_enter_xvfb "$0" "$build"
 
 tmp=$(mktemp -d)
 export XDG_RUNTIME_DIR="$tmp/runtime"

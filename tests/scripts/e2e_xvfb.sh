@@ -8,22 +8,9 @@ build=$(cd "${1:-.}" && pwd)
 title="ZORVANDELIK SF SHOOTING VERSION2"
 programs="${E2E_PROGRAMS:-shooter-360x480 shooter}"
 
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" > /dev/null 2>&1; then
-    echo "FAIL: $tool is not installed (scripts/setup.sh test installs it)"
-    exit 1
-  fi
-done
-
-# Re-run inside a private X server; its frame buffer is kept for screenshots.
-if [ -z "${E2E_XVFB_INNER:-}" ]; then
-  fbdir=$(mktemp -d)
-  E2E_XVFB_INNER=1 E2E_FBDIR="$fbdir" xvfb-run -a -s "-screen 0 1280x1024x24 -fbdir $fbdir" \
-    bash "$0" "$build"
-  rc=$?
-  rm -rf "$fbdir"
-  exit $rc
-fi
+source "$(dirname "$0")/xvfb.bash"
+e2e_require xvfb-run xdotool
+e2e_enter_xvfb "$0" "$build"
 
 # A private lock directory, so no copy running outside the test is ever met,
 # and no sound device is needed. The X and SDL libraries keep allocations to
