@@ -218,14 +218,7 @@ std::string ProgramFolderWithStageTune(const midifix::Bytes& tune) {
 // ends at once is restarted at most once a frame, the queue still empties, so
 // frames run and ESC ends the program at once.
 TEST_F(ShellTest, StageTuneThatEndsAtOnceLeavesFramesAndKeysRunning) {
-  const struct {
-    const char* what;
-    midifix::Bytes tune;
-  } cases[] = {
-      {"only an end mark", midifix::ZeroLengthTune()},
-      {"a tempo of 1 microsecond", midifix::InstantTune()},
-  };
-  for (const auto& c : cases) {
+  for (const midifix::NamedTune& c : midifix::TunesThatEndAtOnce()) {
     SCOPED_TRACE(c.what);
     const std::string dir = ProgramFolderWithStageTune(c.tune);
     ASSERT_FALSE(dir.empty());

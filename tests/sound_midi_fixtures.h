@@ -81,6 +81,13 @@ inline Bytes InstantTune() {
   EndOfTrack(t, 0);
   return Smf(0, 480, {t});
 }
+struct NamedTune {
+  const char* what;
+  Bytes tune;
+};
+inline std::vector<NamedTune> TunesThatEndAtOnce() {
+  return {{"only an end mark", ZeroLengthTune()}, {"a tempo of 1 microsecond", InstantTune()}};
+}
 
 inline bool WriteFile(const std::string& path, const Bytes& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -195,14 +195,7 @@ TEST(SoundMixer, TunesThatEndAtOnceLeaveTheLoopItsFrames) {
   const int32_t savedWindow = MainWindow;
   MainWindow = 1;
   zoSound::InitMidi();
-  const struct {
-    const char* what;
-    midifix::Bytes tune;
-  } cases[] = {
-      {"only an end mark", midifix::ZeroLengthTune()},
-      {"a tempo of 1 microsecond", midifix::InstantTune()},
-  };
-  for (const auto& c : cases) {
+  for (const midifix::NamedTune& c : midifix::TunesThatEndAtOnce()) {
     SCOPED_TRACE(c.what);
     const std::string file = "sound_mixer_instant.mid";
     ASSERT_TRUE(midifix::WriteFile(plat::ProgramDir() + file, c.tune));
