@@ -55,21 +55,31 @@ void AskHolderToRaise(const std::string& path) {
   close(fd);
 }
 
+// Without the socket the game still runs as the only copy; a second copy then
+// leaves as before but cannot bring this window to the front.
+void CannotListen(const std::string& path, const char* why) {
+  std::fprintf(stderr, "shooter: cannot listen for other copies at %s: %s; a second copy will not raise this window\n",
+               path.c_str(), why);
+}
+
 void Listen(const std::string& path) {
   sockaddr_un addr;
-  if (!FillAddress(path, &addr)) return;
+  if (!FillAddress(path, &addr)) return CannotListen(path, "the path is too long for a socket");
   // We hold the lock, so a socket left at this path is a dead copy's; never
   // remove anything that is not a socket of ours.
   struct stat st;
   if (lstat(path.c_str(), &st) == 0) {
-    if (!S_ISSOCK(st.st_mode) || st.st_uid != geteuid()) return;
+    if (!S_ISSOCK(st.st_mode) || st.st_uid != geteuid()) {
+      return CannotListen(path, "something else stands under that name");
+    }
     unlink(path.c_str());
   }
   int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return;
+  if (fd < 0) return CannotListen(path, std::strerror(errno));
   if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    const int bindError = errno;
     close(fd);
-    return;
+    return CannotListen(path, std::strerror(bindError));
   }
   g_socketFd = fd;
   g_socketPath = path;

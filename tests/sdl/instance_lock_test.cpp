@@ -105,6 +105,30 @@ class InstanceLockTest : public ::testing::Test {
   std::map<std::string, std::pair<bool, std::string>> saved_;
 };
 
+// Without its socket the copy still holds the lock and runs; it says that a
+// second copy cannot raise its window.
+TEST_F(InstanceLockTest, ASocketThatCannotBeMadeIsSaid) {
+  const struct {
+    const char* what;
+    std::string folder;
+    bool plantFile;
+    const char* said;
+  } cases[] = {
+      {"a path too long for a socket", root_ + "/" + std::string(120, 'r'), false, "too long for a socket"},
+      {"a file under the socket's name", root_ + "/planted", true, "something else stands under that name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    setenv("XDG_RUNTIME_DIR", Folder(c.folder, 0700).c_str(), 1);
+    if (c.plantFile) MakeFile(c.folder + "/" + LockName + ".sock", 0600);
+    EXPECT_EQ(Acquire(), 1);
+    EXPECT_TRUE(plat::InstanceLockHeld());
+    EXPECT_NE(said_.find(c.said), std::string::npos) << said_;
+    EXPECT_NE(said_.find("a second copy will not raise this window"), std::string::npos) << said_;
+    plat::ReleaseInstanceLock();
+  }
+}
+
 TEST_F(InstanceLockTest, APrivateRuntimeFolderHoldsTheLockAndASecondCopyFindsIt) {
   const std::string runtime = Folder(root_ + "/runtime", 0700);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
