@@ -16,6 +16,7 @@
 
 #include "engine/zoSound.h"
 #include "engine/zoSystem.h"
+#include "platform/plat_music.h"
 #include "platform/plat_window.h"
 #include "platform/sdl/sdl_mixer_device.h"
 
@@ -94,6 +95,7 @@ Mix Render(const char* tune, const std::vector<const char*>& effects, bool resta
           nextFrame = std::max(nextFrame + frame, endFrame);
           once = false;
         }
+        plat::PollMusicEnd();  // once a game frame would
         plat::Message m{};
         while (plat::PeekMessage(&m)) out.ended = out.ended || m.kind == plat::MsgMciNotify;
         if (out.ended) break;
