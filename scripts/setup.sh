@@ -77,7 +77,8 @@ case "$mode" in
     # Leaks are checked; what third-party libraries keep until exit is listed
     # in tests/lsan.supp. The fuzzers below are checked the same way.
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
-    (cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 600 -LE e2e)
+    # Here each test executable runs whole (its shuffled run), not a process per test.
+    (cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 600 -LE 'e2e|per-test')
     echo "== fuzz targets"
     CXX=clang++ configure build-fuzz -DSHOOTER_FUZZ=ON -DSHOOTER_TESTS=OFF
     cmake --build build-fuzz -j"$jobs" --target fuzz_all
