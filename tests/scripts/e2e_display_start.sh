@@ -37,16 +37,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() {  # name, 0 for pass
-  if [ "$2" -eq 0 ]; then
-    echo "PASS: $1"
-  else
-    echo "FAIL: $1"
-    failures=$((failures + 1))
-  fi
-}
-
 if [ -z "$xserver" ] || ! kill -0 "$xserver" 2> /dev/null; then
   echo "FAIL: the X server of $DISPLAY is not found"
   exit 1
@@ -124,8 +114,4 @@ for program in $programs; do
   sed 's/^/  | /' "$err"
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "e2e_display_start: $failures check(s) failed"
-  exit 1
-fi
-echo "e2e_display_start: all checks passed"
+e2e_finish

@@ -42,7 +42,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
 check() {  # description, condition...
   local what=$1; shift
   if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
@@ -173,8 +172,4 @@ for what in "another user's locked file" "a FIFO" "a link to a private folder" "
   rm -rf "$per_user" "$root/real"
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "e2e_lock_xvfb: $failures check(s) failed"
-  exit 1
-fi
-echo "e2e_lock_xvfb: all checks passed"
+e2e_finish

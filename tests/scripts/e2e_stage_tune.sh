@@ -30,16 +30,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() {  # name, 0 for pass
-  if [ "$2" -eq 0 ]; then
-    echo "PASS: $1"
-  else
-    echo "FAIL: $1"
-    failures=$((failures + 1))
-  fi
-}
-
 # The two tunes, as standard MIDI files.
 header='MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
 printf "$header"'\x00\x00\x00\x04\x00\xff\x2f\x00' > "$tmp/zero.mid"
@@ -155,8 +145,4 @@ for program in $programs; do
   done
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "e2e_stage_tune: $failures check(s) failed"
-  exit 1
-fi
-echo "e2e_stage_tune: all checks passed"
+e2e_finish

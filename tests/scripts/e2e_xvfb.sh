@@ -30,16 +30,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() {  # name, 0 for pass
-  if [ "$2" -eq 0 ]; then
-    echo "PASS: $1"
-  else
-    echo "FAIL: $1"
-    failures=$((failures + 1))
-  fi
-}
-
 window_id() {
   xdotool search --onlyvisible --name "^${title}\$" 2> /dev/null | tail -n 1
 }
@@ -152,8 +142,4 @@ for program in $programs; do
   first=""
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "e2e_xvfb: $failures check(s) failed"
-  exit 1
-fi
-echo "e2e_xvfb: all checks passed"
+e2e_finish

@@ -25,3 +25,24 @@ e2e_enter_xvfb() {  # script, args...
   rm -rf "$fbdir"
   exit $rc
 }
+
+# `check NAME STATUS` prints PASS or FAIL (STATUS 0 passes) and counts the
+# failures; `e2e_finish` ends the script with 1 when any check failed.
+failures=0
+check() {  # name, 0 for pass
+  if [ "$2" -eq 0 ]; then
+    echo "PASS: $1"
+  else
+    echo "FAIL: $1"
+    failures=$((failures + 1))
+  fi
+}
+e2e_finish() {
+  local name
+  name=$(basename "$0" .sh)
+  if [ "$failures" -ne 0 ]; then
+    echo "$name: $failures check(s) failed"
+    exit 1
+  fi
+  echo "$name: all checks passed"
+}
