@@ -46,20 +46,26 @@ check "x11 asked for without a display: SDL's reason is given ($(cat "$tmp/err")
   grep -q "^shooter: cannot create the window: .*(SDL: ..*)" "$tmp/err"
 
 # Asked for by name, the drivers that show nothing run the game; SIGTERM
-# reaches it as a close request once SDL has set up its handler.
-term_caught() {  # pid
-  local mask
+# reaches it as a close request once SDL has set up its handler. Until the
+# background job has started the game, $! is still a copy of this shell, which
+# catches SIGTERM itself (for the EXIT trap): look at the game's own handlers.
+game_catches_term() {  # pid, the game's executable
+  local exe mask
+  exe=$(readlink "/proc/$1/exe" 2>/dev/null) && [ "$exe" = "$2" ] || return 1
   mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null)
   [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
 }
+game=$(readlink -f "$build/shooter")
 for driver in dummy offscreen; do
   SDL_VIDEODRIVER=$driver "$build/shooter" >"$tmp/out" 2>"$tmp/err" &
   running=$!
+  ready=1
   for ((i = 0; i < 300; i++)); do
-    term_caught "$running" && break
+    game_catches_term "$running" "$game" && ready=0 && break
     kill -0 "$running" 2>/dev/null || break
     sleep 0.1
   done
+  check "SDL_VIDEODRIVER=$driver: the game catches SIGTERM within 30 s" [ "$ready" -eq 0 ]
   kill -TERM "$running" 2>/dev/null
   status=-1
   for ((i = 0; i < 300; i++)); do
