@@ -270,7 +270,8 @@ void DescribeNamedDisplay(char* out, size_t size) {
 // An X server resets when its last client leaves and drops every connection
 // still in its set-up: a copy started just as the previous one, or any other
 // program, closes its connection is turned away once, and the display answers
-// again a moment later. A display that is really gone costs 1.5 s.
+// again a moment later. A display that is really gone costs the 1.5 s of
+// waits and five attempts to reach it.
 constexpr uint32_t kDisplayRetryDelaysMs[] = {100, 200, 400, 800};
 
 // Starts SDL's video on a display that shows the window; false with the
@@ -281,8 +282,10 @@ bool StartVideo() {
   if (named != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, named);
   const bool displayNamed = EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
   bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  // Only the driver chosen here is tried again: with SDL_VIDEODRIVER the
+  // choice, and a name that is no driver at all, are the player's.
   for (uint32_t delay : kDisplayRetryDelaysMs) {
-    if (started || !displayNamed) break;
+    if (started || named == nullptr) break;
     SDL_Delay(delay);
     started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   }

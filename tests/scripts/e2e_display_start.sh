@@ -112,6 +112,20 @@ for program in $programs; do
   ! grep -q "no display found" "$err"
   check "$program: no advice meant for a machine without a display" $?
   sed 's/^/  | /' "$err"
+
+  # A driver the player names is not tried again, DISPLAY or not: a name that
+  # is no driver fails at once (the retries alone wait 1.5 s). The fastest of
+  # three starts, so a loaded machine does not fail it.
+  fastest=""
+  for attempt in 1 2 3; do
+    begin=$(date +%s%N)
+    SDL_VIDEODRIVER=none-such timeout 30 "$exe" > /dev/null 2> "$err"
+    status=$?
+    took=$((($(date +%s%N) - begin) / 1000000))
+    if [ -z "$fastest" ] || [ "$took" -lt "$fastest" ]; then fastest=$took; fi
+  done
+  check "$program: SDL_VIDEODRIVER=none-such ends it with status 1 without a retry (status $status, fastest start $fastest ms)" \
+    "$([ "$status" -eq 1 ] && [ "$fastest" -lt 1500 ] && echo 0 || echo 1)"
 done
 
 e2e_finish
