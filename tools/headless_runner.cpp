@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "engine/zoDraw.h"
 #include "engine/zoSystem.h"
@@ -21,6 +22,7 @@
 #include "patterns/pool_table.h"
 #include "platform/headless/headless.h"
 #include "platform/plat_clock.h"
+#include "platform/plat_file.h"
 #include "platform/plat_window.h"
 #include "tools/bmp_file.h"
 #include "world/tables_bosses.h"
@@ -281,33 +283,57 @@ void SortByFrame(std::vector<Event>& events) {
     std::stable_sort(events.begin(), events.end(), earlier);
 }
 
-bool LoadScript(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    std::fprintf(stderr, "shooter-headless: cannot read script %s: it is a folder\n", path.c_str());
-    return false;
-  }
-  std::ifstream in(path);
-  if (!in) {
-    std::fprintf(stderr, "shooter-headless: cannot read script %s\n", path.c_str());
-    return false;
-  }
-  std::string line;
+// Why a script was refused: what is in its place, or the system's reason.
+const char* ScriptRefusal(const std::string& path, int openError) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return "it is a folder";
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  return std::strerror(openError ? openError : EIO);
+}
+
+// Reads the script's lines into Inputs and Actions; false, said on stderr,
+// when a line is malformed or the file cannot be read to its end.
+bool ParseScriptFile(const std::string& path, std::FILE* file) {
+  char* buffer = nullptr;
+  size_t capacity = 0;
+  ssize_t length = 0;
   int number = 0;
-  while (std::getline(in, line)) {
+  bool parsed = true;
+  while (parsed && (length = getline(&buffer, &capacity, file)) >= 0) {
     ++number;
-    size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
+    std::string line(buffer, static_cast<size_t>(length));
+    size_t cut = line.find_first_of("#\n");
+    if (cut != std::string::npos) line.erase(cut);
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     if (!ParseScriptLine(line)) {
       std::fprintf(stderr, "shooter-headless: %s:%d: malformed script line\n", path.c_str(), number);
-      return false;
+      parsed = false;
     }
   }
-  if (in.bad()) {
-    std::fprintf(stderr, "shooter-headless: cannot read script %s\n", path.c_str());
+  std::free(buffer);
+  if (parsed && std::ferror(file)) {
+    std::fprintf(stderr, "shooter-headless: cannot read script %s: %s\n", path.c_str(),
+                 std::strerror(errno ? errno : EIO));
+    parsed = false;
+  }
+  return parsed;
+}
+
+bool LoadScript(const std::string& path) {
+  // Only a regular file, as the game's data files: a FIFO would block, and a
+  // device such as /dev/zero would be read without end.
+  errno = 0;
+  std::FILE* file = plat::OpenDataFile(path.c_str());
+  if (file == nullptr) {
+    const int openError = errno;
+    std::fprintf(stderr, "shooter-headless: cannot read script %s: %s\n", path.c_str(),
+                 ScriptRefusal(path, openError));
     return false;
   }
+  const bool parsed = ParseScriptFile(path, file);
+  std::fclose(file);
+  if (!parsed) return false;
   SortByFrame(Inputs);
   SortByFrame(Actions);
   // In frame order, so the backend appends each one without searching.
@@ -323,6 +349,23 @@ bool MakeFolder(const std::string& path) {
   if (std::filesystem::is_directory(path)) return true;
   std::fprintf(stderr, "shooter-headless: cannot make the dump folder %s%s%s\n", path.c_str(),
                error ? ": " : "", error ? error.message().c_str() : "");
+  return false;
+}
+
+// A value the option cannot take, named with what the option needs.
+int RefuseValue(const std::string& opt, const char* needs, const std::string& val) {
+  std::fprintf(stderr, "shooter-headless: %s needs %s, not \"%s\"\n", opt.c_str(), needs, val.c_str());
+  return 2;
+}
+
+// The run reads the game's files from here; a folder that is not there would
+// only show an error box for every file.
+bool CheckAssetsFolder(const std::string& path) {
+  struct stat st;
+  errno = 0;
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  std::fprintf(stderr, "shooter-headless: --assets names no folder: %s: %s\n", path.c_str(),
+               std::strerror(errno ? errno : ENOTDIR));
   return false;
 }
 
@@ -342,30 +385,30 @@ int main(int argc, char** argv) {
   std::string script;
   for (int i = 1; i < argc; ++i) {
     std::string opt = argv[i];
-    if (i + 1 >= argc) return Usage();
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "shooter-headless: no value after \"%s\"\n", opt.c_str());
+      return Usage();
+    }
     std::string val = argv[++i];
     int32_t n = 0;
     if (opt == "--script") {
       script = val;
     } else if (opt == "--frames") {
       // The limit is looked at after each frame, so 0 would still run one.
-      if (!ParseInt(val, 1, 0x7FFFFFFF, &n)) {
-        std::fprintf(stderr, "shooter-headless: --frames needs a count of 1 or more, not \"%s\"\n",
-                     val.c_str());
-        return 2;
-      }
+      if (!ParseInt(val, 1, 0x7FFFFFFF, &n)) return RefuseValue(opt, "a count of 1 or more", val);
       plat::headless::SetFrameLimit(n);
     } else if (opt == "--seed") {
       long long seed = 0;
       char* end = nullptr;
       errno = 0;
       seed = std::strtoll(val.c_str(), &end, 10);
-      if (errno != 0 || *end != '\0') return Usage();
+      if (errno != 0 || *end != '\0') return RefuseValue(opt, "a number of seconds", val);
       plat::headless::SetCalendarTime(seed);
     } else if (opt == "--refresh") {
-      if (!ParseInt(val, 1, 1000, &n)) return Usage();
+      if (!ParseInt(val, 1, 1000, &n)) return RefuseValue(opt, "a rate of 1 to 1000 Hz", val);
       plat::headless::SetRefreshHz(n);
     } else if (opt == "--assets") {
+      if (!CheckAssetsFolder(val)) return 2;
       plat::headless::SetProgramDir(val);
     } else if (opt == "--fail") {
       if (!plat::headless::AddFailure(val)) {
@@ -378,8 +421,9 @@ int main(int argc, char** argv) {
     } else if (opt == "--dump") {
       DumpDir = val;
     } else if (opt == "--every") {
-      if (!ParseInt(val, 1, 0x7FFFFFFF, &DumpEvery)) return Usage();
+      if (!ParseInt(val, 1, 0x7FFFFFFF, &DumpEvery)) return RefuseValue(opt, "a count of 1 or more", val);
     } else {
+      std::fprintf(stderr, "shooter-headless: unknown option \"%s\"\n", opt.c_str());
       return Usage();
     }
   }

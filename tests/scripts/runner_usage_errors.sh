@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The runner never reports success when it could not do its job: a trace it
 # cannot write (also once the run has begun, or only at the close), a dump
-# folder it cannot write into, a script that is a folder and a frame count of
-# 0 each end with status 2 and a message naming the path or the value.
+# folder it cannot write into, a script or an assets folder it cannot use and
+# a value an option cannot take each end with status 2 and a message naming
+# the path or the value.
 set -u
 build=$1
 runner="$build/shooter-headless"
@@ -10,7 +11,8 @@ source "$(dirname "$0")/check.bash"
 
 expect_refused() {  # what, expected text of the message, runner arguments...
   local what=$1 text=$2; shift 2
-  "$runner" "$@" 2>"$tmp/err.txt" >"$tmp/out.txt"
+  # The timeout only keeps a runner that reads without end from hanging the test.
+  timeout 20 "$runner" "$@" 2>"$tmp/err.txt" >"$tmp/out.txt" </dev/null
   local status=$?
   check "$what: status 2 (status $status)" [ "$status" -eq 2 ]
   check "$what: the message names it: $(head -c 200 "$tmp/err.txt")" grep -qF -- "$text" "$tmp/err.txt"
@@ -32,11 +34,27 @@ expect_refused "--dump /proc/self" "/proc/self/frame_000000.bmp" --frames 300 --
 check "--dump /proc/self: the run stops at the failed picture" \
   bash -c "[ \$(grep -c '^frame=' '$tmp/out.txt') -eq 1 ]"
 
+# Option, value, what the message must hold. A script is read only from a
+# regular file: a device that never ends or a FIFO nobody writes is refused.
 mkdir "$tmp/folder"
-expect_refused "--script naming a folder" "$tmp/folder" --script "$tmp/folder" --frames 3
-expect_refused "--script missing" "$tmp/missing.txt" --script "$tmp/missing.txt" --frames 3
-
-expect_refused "--frames 0" '--frames needs a count of 1 or more, not "0"' --frames 0
+touch "$tmp/file.txt"
+mkfifo "$tmp/fifo"
+while IFS='|' read -r option value text; do
+  expect_refused "$option $value" "$text" --frames 3 "$option" "$value"
+done <<EOF
+--frames|0|--frames needs a count of 1 or more, not "0"
+--every|0|--every needs a count of 1 or more, not "0"
+--every|-5|--every needs a count of 1 or more, not "-5"
+--refresh|0|--refresh needs a rate of 1 to 1000 Hz, not "0"
+--refresh|1001|--refresh needs a rate of 1 to 1000 Hz, not "1001"
+--seed|12x|--seed needs a number of seconds, not "12x"
+--assets|$tmp/missing|--assets names no folder: $tmp/missing
+--assets|$tmp/file.txt|--assets names no folder: $tmp/file.txt
+--script|$tmp/folder|cannot read script $tmp/folder: it is a folder
+--script|$tmp/missing.txt|cannot read script $tmp/missing.txt
+--script|/dev/zero|cannot read script /dev/zero: it is not a regular file
+--script|$tmp/fifo|cannot read script $tmp/fifo: it is not a regular file
+EOF
 "$runner" --frames 1 --trace "$tmp/one.txt"
 status=$?
 check "--frames 1: status 0, one frame line (status $status)" \
