@@ -8,21 +8,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/game_rand.h"
 #include "engine/zoSystem.h"
+#include "game/game_state.h"
 #include "layout/layout.h"
 #include "patterns/fans.h"
 #include "patterns/groups.h"
 #include "patterns/pool_pass.h"
 #include "patterns/pool_table.h"
 #include "patterns/spreads.h"
+#include "platform/headless/headless.h"
+#include "tests/game_fixture.h"
 #include "world/sprite_handles.h"
 #include "world/tables_bosses.h"
 #include "world/tables_ship.h"
+#include "world/tables_units.h"
 
 namespace {
 
@@ -36,6 +41,7 @@ float FieldX(float x) { return x + static_cast<float>(Layout.FieldLeft - 140); }
 class PoolConstants : public ::testing::Test {
  protected:
   void SetUp() override {
+    game_test::ResetEveryModule();
     GameSrand(11);
     ResetStagePools();
     Stage1Boss = BossRecord{};
@@ -50,12 +56,73 @@ class PoolConstants : public ::testing::Test {
     ShipAlive = 1;
     FrameDelta = Frame;
   }
-  void TearDown() override {
-    FrameDelta = 0.0f;
-    ShipAlive = 1;
-    ResetStagePools();
-  }
+  // The armed pools, the bosses, the ship and the frame time go back to the
+  // reset too, so the next test meets nothing of these.
+  void TearDown() override { game_test::ResetEveryModule(); }
 };
+
+// ---- The fixture itself ------------------------------------------------------
+
+// The fixture run by hand around a body of one's own.
+struct PoolConstantsRun : PoolConstants {
+  void TestBody() override {}
+  void Start() { SetUp(); }
+  void Finish() { TearDown(); }
+};
+
+// A value from every module the reset puts back, read by name. The first
+// random number after the reset stands for the generator's state.
+std::map<std::string, double> StateAfterReset() {
+  return {
+      {"ShipAlive", ShipAlive},
+      {"FrameDelta", FrameDelta},
+      {"Ship.x", Ship.x},
+      {"Stage1Boss.x", Stage1Boss.x},
+      {"Stage2Boss.y", Stage2Boss.y},
+      {"Stage1Fan03 record 0 x", AnglePool(PoolStage1Fan03)[0].x},
+      {"Stage1Group01 record 0 active", FallingPool(PoolStage1Group01)[0].active},
+      {"UnitVolley record 0 active", AnglePool(PoolUnitVolley)[0].active},
+      {"sweep counter 0", SweepStepCounters[0]},
+      {"FormationUnit[0].active", FormationUnit[0].active},
+      {"Score", Score},
+      {"engine has quit", zoSystem::HasQuit() ? 1 : 0},
+      {"refresh", plat::headless::RefreshHz()},
+      {"next random number", GameRand()},
+  };
+}
+
+// Whatever an earlier test left, the fixture starts from the reset every game
+// test starts from; and what its own tests arm, it leaves behind nowhere.
+TEST(PoolConstantsFixture, StartsFromTheResetAndLeavesItsStateBehindNowhere) {
+  game_test::ResetEveryModule();
+  const std::map<std::string, double> reset = StateAfterReset();
+  game_test::ResetEveryModule();
+
+  // What other tests leave: a unit flying, a volley and a sweep under way, a
+  // score, the engine shut down, another refresh rate.
+  FormationUnit[0].active = 1;
+  AnglePool(PoolUnitVolley)[0].active = 1;
+  SweepStepCounters[0] = 77;
+  Score = 1234;
+  zoSystem::Quit();
+  plat::headless::SetRefreshHz(75);
+  PoolConstantsRun run;
+  run.Start();
+  std::map<std::string, double> started = StateAfterReset();
+  // The values the fixture sets for its own tests.
+  for (const char* own : {"ShipAlive", "FrameDelta", "Ship.x", "Stage1Boss.x", "Stage2Boss.y",
+                          "Stage1Fan03 record 0 x", "next random number"}) {
+    started[own] = reset.at(own);
+  }
+  EXPECT_EQ(started, reset);
+
+  // Then a body as the tests below have one: a stream armed and flown.
+  SpawnStage1Fan03();
+  MovePool(PoolStage1Fan03);
+  run.Finish();
+  EXPECT_EQ(StateAfterReset(), reset);
+  game_test::ResetEveryModule();
+}
 
 const BossRecord& BossOf(int32_t stage) { return stage == 1 ? Stage1Boss : Stage2Boss; }
 

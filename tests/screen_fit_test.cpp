@@ -1,5 +1,6 @@
 // Full-screen scaling: the picture fills the screen's height with its aspect
-// kept, at a whole factor only when that comes within a tenth of the height.
+// kept, at a whole factor only when that fills at least nine tenths of the
+// height (the bound itself included).
 #include <gtest/gtest.h>
 
 #include "platform/common/screen_fit.h"
@@ -23,8 +24,14 @@ TEST(ScreenFit, WholeFactorsOnlyWhenCloseToTheScreensHeight) {
       {"640x480 on 1024x600", 640, 480, 1024, 600, {0, 112, 0, 800, 600}},
       {"a screen smaller than the picture", 800, 600, 640, 480, {0, 0, 0, 640, 480}},
       {"a portrait screen", 640, 480, 1080, 1920, {0, 0, 555, 1080, 810}},
-      {"2x at exactly nine tenths", 640, 480, 1920, 1066, {2, 320, 53, 1280, 960}},
-      {"2x just short of nine tenths", 640, 480, 1920, 1067, {0, 248, 0, 1423, 1067}},
+      // The bound itself: 3x of 480 is 1440, exactly nine tenths of 1600.
+      {"3x at exactly nine tenths", 640, 480, 2560, 1600, {3, 320, 80, 1920, 1440}},
+      {"3x just over nine tenths (1440 of 1599)", 640, 480, 2560, 1599, {3, 320, 79, 1920, 1440}},
+      {"3x just under nine tenths (1440 of 1601)", 640, 480, 2560, 1601, {0, 212, 0, 2135, 1601}},
+      {"800x600 at 3x, exactly nine tenths (1800 of 2000)", 800, 600, 3200, 2000, {3, 400, 100, 2400, 1800}},
+      {"800x600 at 3x, just under (1800 of 2001)", 800, 600, 3200, 2001, {0, 266, 0, 2668, 2001}},
+      {"2x at 0.9006 of the height (960 of 1066)", 640, 480, 1920, 1066, {2, 320, 53, 1280, 960}},
+      {"2x at 0.8997 of the height (960 of 1067)", 640, 480, 1920, 1067, {0, 248, 0, 1423, 1067}},
       {"the narrow layouts", 360, 480, 1920, 1080, {0, 555, 0, 810, 1080}},
       {"no screen size known", 640, 480, 0, 0, {1, 0, 0, 640, 480}},
       {"no picture", 0, 480, 1920, 1080, {1, 0, 0, 0, 480}},
