@@ -65,7 +65,8 @@ TEST(SpecialTunes, TheFileIsOpenedOnce) {
   ASSERT_TRUE(midifix::WriteFile(path, midifix::ShortTune(1.2)));
   const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);
-  ASSERT_GE(inotify_add_watch(watch, path.c_str(), IN_OPEN), 0);
+  // Closes too: two opens in a row would be merged into one event.
+  ASSERT_GE(inotify_add_watch(watch, path.c_str(), IN_OPEN | IN_CLOSE), 0);
   EXPECT_EQ(Open(path), plat::MciOk) << "no soundfont for the mixer?";
   EXPECT_EQ(plat::MciSendString("play midi", nullptr, 0, false), plat::MciOk);
   int32_t opens = 0;
