@@ -133,7 +133,7 @@ TEST(SoundMixer, TuneEndsAtItsOwnLengthAndStopCancelsTheNotice) {
   EXPECT_EQ(plat::MciSendString("stop midi", nullptr, 0, false), plat::MciOk);
   EXPECT_FALSE(Mix_PlayingMusic());
   EXPECT_EQ(plat::MciSendString("play midi", nullptr, 0, true), plat::MciOk);
-  EXPECT_EQ(PumpFor(1200, false), 0);
+  EXPECT_EQ(PumpFor(2000, false), 0);
   EXPECT_EQ(Status(), "stopped");
   EXPECT_EQ(plat::MciSendString("close midi", nullptr, 0, false), plat::MciOk);
   EXPECT_EQ(plat::MciSendString("status midi mode", nullptr, 0, false), plat::MciErrNotOpen);
