@@ -1,7 +1,7 @@
 // Headless sequencer: follows the commands' state without sound. A sequence
 // ends when the virtual clock has run its length (at least the shortest
-// play), read from the file as the real sequencer reads it, or earlier when a test or the runner's script
-// delivers the end.
+// play), read from the file as the real sequencer reads it, or earlier when a
+// test or the runner's script delivers the end.
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -1,7 +1,8 @@
 // The sequencer on SDL2_mixer and FluidSynth. The synthesizer keeps sounding
 // release tails for seconds after the last note, so the end of a tune is taken
-// from the file's own length (at least the shortest play), counted in frames the device has mixed since the
-// play began; the main loop's poll turns it into the notify message.
+// from the file's own length (at least the shortest play), counted in frames
+// the device has mixed since the play began; the main loop's poll turns it
+// into the notify message.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
