@@ -240,8 +240,9 @@ int WinMain() {
       plat::WaitMessage();
       continue;
     }
-    // Once a frame: a tune that ends at once then costs one restart a frame,
-    // and the queue empties so frames run and keys are read.
+    // Once a frame: a tune that ends at once costs at most one restart a
+    // frame (the sequencer makes it one a second), and the queue empties so
+    // frames run and keys are read.
     plat::PollMusicEnd();
     RunFrame();
   }

@@ -27,9 +27,10 @@ enum : int32_t {
 int32_t MciSendString(const char* command, char* reply, int32_t replyLength, bool notify);
 
 // Posts the end notice of a sequence that has played to its end, if any. The
-// main loop calls it once per frame, never per message: a tune that ends at
-// once is then restarted once a frame instead of refilling the queue for ever.
-// WaitMessage polls by itself between its slices of waiting.
+// main loop calls it once per frame, never per message, so a tune that ends at
+// once cannot keep the queue full; and a play lasts at least a second, so such
+// a tune is not restarted in every frame either. WaitMessage polls by itself
+// between its slices of waiting.
 void PollMusicEnd();
 
 }  // namespace plat

@@ -214,9 +214,10 @@ std::string ProgramFolderWithStageTune(const midifix::Bytes& tune) {
   return dir.string();
 }
 
-// The music is polled once a frame, not at every message: a stage tune that
-// ends at once is restarted at most once a frame, the queue still empties, so
-// frames run and ESC ends the program at once.
+// The music is polled once a frame, not at every message, and a play lasts
+// at least the shortest play: a stage tune that ends at once is restarted
+// once a second, not in every frame; the queue empties, so frames run and ESC
+// ends the program at once.
 TEST_F(ShellTest, StageTuneThatEndsAtOnceLeavesFramesAndKeysRunning) {
   for (const midifix::NamedTune& c : midifix::TunesThatEndAtOnce()) {
     SCOPED_TRACE(c.what);
@@ -248,11 +249,9 @@ TEST_F(ShellTest, StageTuneThatEndsAtOnceLeavesFramesAndKeysRunning) {
     for (const auto& m : plat::headless::MusicCommands()) {
       if (m.command == "play midi notify") ++playsByFrame[m.frame];
     }
-    int32_t most = 0;
-    for (const auto& p : playsByFrame) most = std::max(most, p.second);
-    EXPECT_EQ(most, 1);
-    // It is restarted often: the backend knows the tune ends at once.
-    EXPECT_GE(playsByFrame.size(), 40u);
+    // Frames 3 to 89, a second and a half: the first play and one restart.
+    EXPECT_EQ(playsByFrame.size(), 2u);
+    for (const auto& p : playsByFrame) EXPECT_EQ(p.second, 1);
     ASSERT_GE(plat::headless::MusicCommands().size(), 2u);
     EXPECT_EQ(plat::headless::MusicCommands().back().command, "close midi");
     EXPECT_EQ(plat::headless::MusicCommands().back().frame, 90);

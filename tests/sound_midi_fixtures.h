@@ -64,19 +64,21 @@ inline Bytes ShortTune(double seconds, uint8_t program = 0) {
 }
 
 // Tunes that end at once: one track holding only its end mark (the obvious way
-// to mute the music), and notes at a tempo of 1 microsecond a quarter note.
+// to mute the music), and notes at a tempo of 1 microsecond a quarter note,
+// which all start in one mix: 48, or more than the synthesizer has voices.
 inline Bytes ZeroLengthTune() {
   Bytes t;
   EndOfTrack(t, 0);
   return Smf(0, 480, {t});
 }
-inline Bytes InstantTune() {
+inline Bytes InstantTune(uint32_t notes = 48) {
   Bytes t;
   Tempo(t, 0, 1);
   Event(t, 0, {0xC0, 0});
-  for (uint8_t i = 0; i < 48; ++i) {
-    Event(t, 0, {0x90, static_cast<uint8_t>(48 + i), 100});
-    Event(t, 240, {0x80, static_cast<uint8_t>(48 + i), 0});
+  for (uint32_t i = 0; i < notes; ++i) {
+    const uint8_t key = static_cast<uint8_t>(48 + i % 48);
+    Event(t, 0, {0x90, key, 100});
+    Event(t, 240, {0x80, key, 0});
   }
   EndOfTrack(t, 0);
   return Smf(0, 480, {t});
@@ -86,7 +88,37 @@ struct NamedTune {
   Bytes tune;
 };
 inline std::vector<NamedTune> TunesThatEndAtOnce() {
-  return {{"only an end mark", ZeroLengthTune()}, {"a tempo of 1 microsecond", InstantTune()}};
+  return {{"only an end mark", ZeroLengthTune()},
+          {"a tempo of 1 microsecond", InstantTune()},
+          {"a tempo of 1 microsecond, more notes than voices", InstantTune(1000)}};
+}
+
+// `notes` note-on and note-off pairs all at tick 0, in running status, then
+// the end mark `endDelta` ticks later (480 ticks a quarter at 120 a minute):
+// 2 * notes + 1 events.
+inline Bytes NotesAtOnce(uint32_t notes, uint32_t endDelta = 0) {
+  Bytes t;
+  Event(t, 0, {0x90, 60, 100});
+  Event(t, 0, {60, 0});
+  for (uint32_t i = 1; i < notes; ++i) {
+    const uint8_t key = static_cast<uint8_t>(36 + i % 60);
+    Event(t, 0, {key, 100});
+    Event(t, 0, {key, 0});
+  }
+  EndOfTrack(t, endDelta);
+  return Smf(0, 480, {t});
+}
+
+// About 13 years (418,293,516,410,922 microseconds: 174,549,730 ticks of 7
+// a quarter at 16,774,902 microseconds a quarter), so long that times 44,100
+// it passes 2^64 by 12 million: a count of sample frames made in 64 bits
+// wraps round to nothing.
+constexpr uint64_t YearsLongMicros = 418293516410922u;
+inline Bytes YearsLongTune() {
+  Bytes t;
+  Tempo(t, 0, 16774902);
+  EndOfTrack(t, 174549730);
+  return Smf(0, 7, {t});
 }
 
 inline bool WriteFile(const std::string& path, const Bytes& bytes) {

@@ -1,6 +1,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/common/midi_length.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
+#include "platform/plat_clock.h"
 #include "platform/plat_music.h"
 #include "platform/plat_system.h"
 #include "platform/plat_window.h"
@@ -185,12 +187,61 @@ TEST_F(MusicTest, SequenceEndsWhenTheClockHasRunItsLength) {
   EXPECT_EQ(DrainMessages(), 1);
   EXPECT_EQ(zoSound::MidiOpen(), 0);
 
-  // A tune that ends at once ends at every poll after each restart.
-  ASSERT_TRUE(WriteFile(dir_ + "MIDI/QTMU1.MID", ZeroLengthTune()));
+  // A tune that ends at once, or in less than the shortest play, lasts the
+  // shortest play: it is not restarted in every frame.
+  for (const NamedTune& c : TunesThatEndAtOnce()) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WriteFile(dir_ + "MIDI/QTMU1.MID", c.tune));
+    const uint32_t shortest = static_cast<uint32_t>(plat::MidiShortestPlayMicros / 1000);
+    const uint32_t start = plat::TimeGetTime();
+    zoSound::PlayMidi("MIDI/QTMU1.MID", 1);
+    for (uint32_t lap = 0; lap < 3; ++lap) {
+      plat::headless::SetClock(start + lap * shortest + shortest - 1);
+      plat::PollMusicEnd();
+      EXPECT_EQ(plat::headless::MusicMode(), "playing");
+      plat::headless::SetClock(start + lap * shortest + shortest);
+      plat::PollMusicEnd();
+      EXPECT_EQ(DrainMessages(), 1);  // and restarted from here
+    }
+    zoSound::StopMidi();
+  }
+
+  // Measured in years, it plays on as long as anyone can wait.
+  ASSERT_TRUE(WriteFile(dir_ + "MIDI/QTMU1.MID", YearsLongTune()));
   zoSound::PlayMidi("MIDI/QTMU1.MID", 1);
-  for (int32_t lap = 0; lap < 3; ++lap) {
-    plat::PollMusicEnd();
-    EXPECT_EQ(DrainMessages(), 1);
+  plat::headless::AdvanceClock(3600000);
+  plat::PollMusicEnd();
+  EXPECT_EQ(DrainMessages(), 0);
+  EXPECT_EQ(plat::headless::MusicMode(), "playing");
+}
+
+// A tune the synthesizer cannot play in real time is refused, and named; one
+// at the bounds opens.
+TEST_F(MusicTest, TunesTooDenseToPlayAreRefusedAndNamed) {
+  const struct {
+    const char* what;
+    Bytes tune;
+    bool opens;
+  } cases[] = {
+      {"as many within the shortest play as may be", NotesAtOnce(plat::MidiEventsPerShortestPlayMax / 2, 960), true},
+      {"one more", NotesAtOnce(plat::MidiEventsPerShortestPlayMax / 2, 959), false},
+      {"300,000 notes at once", NotesAtOnce(300000), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WriteFile(dir_ + "MIDI/DENSE.MID", c.tune));
+    ::testing::internal::CaptureStderr();
+    const int32_t result = plat::MciSendString(Open("MIDI/DENSE.MID").c_str(), nullptr, 0, false);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, c.opens ? plat::MciOk : plat::MciErrCannotOpen);
+    if (c.opens) {
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(plat::MciSendString("close midi", nullptr, 0, false), plat::MciOk);
+    } else {
+      EXPECT_NE(said.find(dir_ + "MIDI/DENSE.MID"), std::string::npos) << said;
+      EXPECT_NE(said.find("real time"), std::string::npos) << said;
+      EXPECT_EQ(plat::headless::MusicMode(), "");
+    }
   }
 }
 
@@ -325,12 +376,37 @@ TEST(MidiLength, TempoMapAndLastEvent) {
   Bytes withJunkChunk = Smf(0, 480, {plain});
   withJunkChunk.insert(withJunkChunk.begin() + 14, {'X', 'x', 'x', 'x', 0, 0, 0, 2, 9, 9});
 
+  // Tempo changes of several tracks take effect in time order; of two at one
+  // tick, the later track's holds.
+  Bytes conductorA;
+  Tempo(conductorA, 0, 500000);
+  Tempo(conductorA, 960, 1000000);
+  EndOfTrack(conductorA, 0);
+  Bytes conductorB;
+  Tempo(conductorB, 480, 250000);
+  EndOfTrack(conductorB, 0);
+  Bytes notesTo1440;
+  Event(notesTo1440, 0, {0x90, 60, 100});
+  Event(notesTo1440, 1440, {0x80, 60, 0});
+  EndOfTrack(notesTo1440, 0);
+  Bytes sameTickA;
+  Tempo(sameTickA, 480, 1000000);
+  EndOfTrack(sameTickA, 0);
+  Bytes sameTickB;
+  Tempo(sameTickB, 480, 250000);
+  Event(sameTickB, 480, {0x80, 60, 0});
+  EndOfTrack(sameTickB, 0);
+
   const struct {
     const char* what;
     Bytes file;
     bool ok;
     uint64_t micros;
   } cases[] = {
+      {"tempo changes in three tracks", Smf(1, 480, {conductorA, conductorB, notesTo1440}), true, 1750000},
+      {"tempo changes in the other order of tracks", Smf(1, 480, {conductorB, notesTo1440, conductorA}), true,
+       1750000},
+      {"two tempo changes at one tick", Smf(1, 480, {sameTickA, sameTickB}), true, 750000},
       {"two beats at 120", Smf(0, 480, {plain}), true, 1000000},
       {"end mark later than the last note", Smf(0, 480, {endLater}), true, 2000000},
       {"tempo change", Smf(0, 480, {tempoChange}), true, 2500000},
@@ -351,7 +427,8 @@ TEST(MidiLength, TempoMapAndLastEvent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     uint64_t micros = 12345;
-    EXPECT_EQ(plat::MidiLengthMicroseconds(c.file.data(), c.file.size(), &micros), c.ok);
+    EXPECT_EQ(plat::MeasureMidi(c.file.data(), c.file.size(), &micros),
+              c.ok ? plat::MidiVerdict::Playable : plat::MidiVerdict::Malformed);
     if (c.ok) {
       EXPECT_EQ(micros, c.micros);
     }
@@ -360,8 +437,99 @@ TEST(MidiLength, TempoMapAndLastEvent) {
   Bytes cut = Smf(0, 480, {plain});
   cut.resize(cut.size() - 3);
   uint64_t micros = 0;
-  EXPECT_FALSE(plat::MidiLengthMicroseconds(cut.data(), cut.size(), &micros));
-  EXPECT_FALSE(plat::MidiLengthMicroseconds(nullptr, 0, &micros));
+  EXPECT_EQ(plat::MeasureMidi(cut.data(), cut.size(), &micros), plat::MidiVerdict::Malformed);
+  EXPECT_EQ(plat::MeasureMidi(nullptr, 0, &micros), plat::MidiVerdict::Malformed);
+}
+
+// However many tempo changes, in however many tracks: quarter q at 2,000
+// microseconds when even (first track), 1,000 when odd (second track), up to
+// a last change to 1 microsecond for 100,000 quarters.
+TEST(MidiLength, EveryTempoChangeCounts) {
+  for (const uint32_t changes : {4u, 4096u, 4098u, 20000u}) {
+    SCOPED_TRACE(changes);
+    Bytes even, odd;
+    uint32_t evenAt = 0, oddAt = 0;
+    uint64_t expected = 0;
+    for (uint32_t q = 0; q < changes; ++q) {
+      const bool last = q + 1 == changes;
+      const uint32_t tempo = last ? 1 : (q % 2 == 0 ? 2000 : 1000);
+      Bytes& track = q % 2 == 0 ? even : odd;
+      uint32_t& at = q % 2 == 0 ? evenAt : oddAt;
+      Tempo(track, q * 480 - at, tempo);
+      at = q * 480;
+      expected += last ? 100000 : tempo;
+    }
+    Bytes notes;
+    Event(notes, 0, {0x90, 60, 100});
+    EndOfTrack(notes, (changes - 1) * 480 + 100000 * 480);
+    EndOfTrack(even, 0);
+    EndOfTrack(odd, 0);
+    const Bytes file = Smf(1, 480, {even, odd, notes});
+    uint64_t micros = 0;
+    ASSERT_EQ(plat::MeasureMidi(file.data(), file.size(), &micros), plat::MidiVerdict::Playable);
+    EXPECT_EQ(micros, expected);
+  }
+}
+
+// Exact to the microsecond, saturated past 2^64, and the bounds of what the
+// synthesizer can play counted over every event (the end marks too).
+TEST(MidiLength, ExactSaturatedAndBounded) {
+  Bytes slowest;  // 2^28 - 1 ticks, one a quarter, at the slowest tempo: 142 years
+  Tempo(slowest, 0, 0xFFFFFF);
+  EndOfTrack(slowest, 0x0FFFFFFF);
+  Bytes beyond;  // and 5,000 times that
+  Tempo(beyond, 0, 0xFFFFFF);
+  for (int32_t i = 1; i < 5000; ++i) Event(beyond, 0x0FFFFFFF, {0x90, 60, 1});
+  EndOfTrack(beyond, 0x0FFFFFFF);
+
+  Bytes spread;  // one event every half second
+  for (uint32_t i = 0; i + 1 < plat::MidiEventsMax; ++i) Event(spread, i == 0 ? 0 : 480, {0x90, 60, 1});
+  Bytes spreadOneMore = spread;
+  EndOfTrack(spread, 480);
+  Event(spreadOneMore, 480, {0x90, 60, 1});
+  EndOfTrack(spreadOneMore, 480);
+
+  const struct {
+    const char* what;
+    Bytes file;
+    plat::MidiVerdict verdict;
+    uint64_t micros;
+  } cases[] = {
+      {"a third of a microsecond is cut off", Smf(0, 3, {[] {
+                                                   Bytes t;
+                                                   Tempo(t, 0, 1000001);
+                                                   EndOfTrack(t, 1);
+                                                   return t;
+                                                 }()}),
+       plat::MidiVerdict::Playable, 333333},
+      {"142 years", Smf(0, 1, {slowest}), plat::MidiVerdict::Playable, uint64_t{0x0FFFFFFF} * 0xFFFFFF},
+      {"past 2^64", Smf(0, 1, {beyond}), plat::MidiVerdict::Playable, UINT64_MAX},
+      {"the years-long tune", YearsLongTune(), plat::MidiVerdict::Playable, YearsLongMicros},
+      {"as many events as may be", Smf(0, 480, {spread}), plat::MidiVerdict::Playable,
+       uint64_t{plat::MidiEventsMax} * 500000 - 500000},
+      {"one event more", Smf(0, 480, {spreadOneMore}), plat::MidiVerdict::TooManyEvents, 0},
+      {"as many at once as may be, and one a second later",
+       NotesAtOnce(plat::MidiEventsPerShortestPlayMax / 2, 960), plat::MidiVerdict::Playable, 1000000},
+      {"that one a tick sooner", NotesAtOnce(plat::MidiEventsPerShortestPlayMax / 2, 959),
+       plat::MidiVerdict::TooDense, 0},
+      {"and two fewer at once", NotesAtOnce(plat::MidiEventsPerShortestPlayMax / 2 - 1, 959),
+       plat::MidiVerdict::Playable, 998958},
+      {"16 MiB of notes at once", NotesAtOnce((plat::MidiFileMax - 100) / 6), plat::MidiVerdict::TooDense, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint64_t micros = 12345;
+    EXPECT_EQ(plat::MeasureMidi(c.file.data(), c.file.size(), &micros), c.verdict);
+    if (c.verdict == plat::MidiVerdict::Playable) {
+      EXPECT_EQ(micros, c.micros);
+    }
+  }
+}
+
+uint64_t MeasuredLength(const Bytes& file) {
+  uint64_t micros = 0;
+  plat::MeasureMidi(file.data(), file.size(), &micros);
+  return micros;
 }
 
 TEST(MidiLength, FromAFile) {
@@ -373,6 +541,7 @@ TEST(MidiLength, FromAFile) {
     off_t padTo;  // 0: as written
     bool ok;
   } cases[] = {
+      {"a tune shorter than the shortest play", ShortTune(0.5), 0, true},
       {"a tune", ShortTune(1.5), 0, true},
       {"as large as a tune may be", ShortTune(1.5), static_cast<off_t>(plat::MidiFileMax), true},
       {"one byte larger", ShortTune(1.5), static_cast<off_t>(plat::MidiFileMax) + 1, false},
@@ -385,16 +554,29 @@ TEST(MidiLength, FromAFile) {
     if (c.padTo > 0) {
       ASSERT_EQ(::truncate(path.c_str(), c.padTo), 0);
     }
-    uint64_t micros = 0;
-    EXPECT_EQ(plat::MidiFileLengthMicroseconds(path.c_str(), &micros), c.ok);
+    plat::MidiTune tune{};
+    EXPECT_EQ(plat::ReadMidiFile(path.c_str(), &tune), c.ok);
     if (c.ok) {
-      EXPECT_EQ(micros, 1500000u);
+      // What the sequencer hands the synthesizer is the file as read.
+      EXPECT_EQ(Bytes(tune.bytes, tune.bytes + tune.size), c.padTo > 0 ? [&] {
+        Bytes padded = c.file;
+        padded.resize(static_cast<size_t>(c.padTo));
+        return padded;
+      }() : c.file);
+      EXPECT_EQ(tune.playMicros, std::max<uint64_t>(MeasuredLength(c.file), plat::MidiShortestPlayMicros));
     }
   }
   std::remove(path.c_str());
-  uint64_t micros = 0;
-  EXPECT_FALSE(plat::MidiFileLengthMicroseconds(path.c_str(), &micros));
-  EXPECT_FALSE(plat::MidiFileLengthMicroseconds(::testing::TempDir().c_str(), &micros));
+  plat::MidiTune tune{};
+  EXPECT_FALSE(plat::ReadMidiFile(path.c_str(), &tune));
+  EXPECT_FALSE(plat::ReadMidiFile(::testing::TempDir().c_str(), &tune));
+
+  // The game's own tunes are far from the bounds.
+  for (const char* name : {"QTMU1.MID", "QTMU8.MID"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(plat::ReadMidiFile((std::string(SHOOTER_BUILD_DIR) + "/MIDI/" + name).c_str(), &tune));
+    EXPECT_GT(tune.playMicros, 30000000u);
+  }
 }
 
 }  // namespace

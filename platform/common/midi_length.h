@@ -1,19 +1,44 @@
 // Length of a standard MIDI file, from its tempo map and the time of its last
 // event (the end-of-track mark included), so that its end can be announced
-// when the last tick has played rather than when the synthesizer falls silent.
+// when the last tick has played rather than when the synthesizer falls silent;
+// and whether the synthesizer can play it in real time.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 namespace plat {
 
-// Microseconds from the first tick to the last event; false when the bytes are
-// not a well-formed format 0 or 1 file.
-bool MidiLengthMicroseconds(const uint8_t* bytes, size_t size, uint64_t* micros);
+// A play lasts at least this long: a shorter tune starts all its notes in a
+// mix or two and would otherwise be restarted in every frame.
+constexpr uint64_t MidiShortestPlayMicros = 1000000;
 
-// The same for a file, opened as every data file is; false when it cannot be
-// read whole, is larger than MidiFileMax or is not well formed.
+// What the synthesizer can take, far above the game's own tunes (about 2,700
+// events, at most 80 within a second): it reads every event of a tune when
+// the play starts, and it handles all the events due in a mix within that
+// mix, holding the audio lock the game's frames wait for. Counted are the
+// events of every track, in time order.
+constexpr uint32_t MidiEventsMax = 65536;
+constexpr uint32_t MidiEventsPerShortestPlayMax = 4096;
+
+enum class MidiVerdict { Playable, Malformed, TooManyEvents, TooDense };
+
+// Microseconds from the first tick to the last event, saturated at
+// UINT64_MAX, when Playable; Malformed when the bytes are not a well-formed
+// format 0 or 1 file.
+MidiVerdict MeasureMidi(const uint8_t* bytes, size_t size, uint64_t* micros);
+
 constexpr size_t MidiFileMax = 16u << 20;
-bool MidiFileLengthMicroseconds(const char* path, uint64_t* micros);
+
+struct MidiTune {
+  const uint8_t* bytes;  // the reader's own buffer, unchanged until the next read
+  size_t size;
+  uint64_t playMicros;  // the length, at least MidiShortestPlayMicros
+};
+
+// Reads a tune whole, opened as every data file is; false when it cannot be
+// read whole, is larger than MidiFileMax or is not well formed (a tune that
+// will not open is silent), and when it cannot be played in real time, which
+// stderr names.
+bool ReadMidiFile(const char* path, MidiTune* tune);
 
 }  // namespace plat

@@ -1,7 +1,7 @@
 // Headless sequencer: follows the commands' state without sound. A sequence
-// ends when the virtual clock has run its length, read from the file as the
-// real sequencer reads it, or earlier when a test or the runner's script
-// delivers the end.
+// ends when the virtual clock has run its length (at least the shortest
+// play), read from the file as the real sequencer reads it, or earlier when a
+// test or the runner's script delivers the end.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,7 +23,7 @@ namespace {
 bool Open = false;
 bool Playing = false;
 bool NotifyPending = false;
-uint64_t LengthMicros = 0;
+uint64_t PlayMicros = 0;
 uint32_t PlayStart = 0;  // virtual clock at the play
 std::vector<headless::MusicCommand> Commands;
 
@@ -40,24 +40,24 @@ void Record(const char* command, int32_t result) {
   headless::Emit("event=music cmd=\"" + escaped + "\"");
 }
 
-bool ReadLength(const MciCommand& cmd, uint64_t* micros) {
+bool ReadTune(const MciCommand& cmd, MidiTune* tune) {
   // The parser keeps a path within MaxPathLength.
   char path[MaxPathLength + 1];
   if (cmd.pathLength > MaxPathLength) return false;
   std::memcpy(path, cmd.path, cmd.pathLength);
   path[cmd.pathLength] = '\0';
-  return MidiFileLengthMicroseconds(path, micros);
+  return ReadMidiFile(path, tune);
 }
 
 int32_t Execute(const MciCommand& cmd, char* reply, int32_t replyLength, bool notify) {
   if (cmd.verb == MciOpen) {
     if (Open) return MciErrAlreadyOpen;
-    uint64_t micros = 0;
-    if (!ReadLength(cmd, &micros)) return MciErrCannotOpen;
+    MidiTune tune{};
+    if (!ReadTune(cmd, &tune)) return MciErrCannotOpen;
     Open = true;
     Playing = false;
     NotifyPending = false;
-    LengthMicros = micros;
+    PlayMicros = tune.playMicros;
     return MciOk;
   }
   if (!Open) return MciErrNotOpen;
@@ -91,7 +91,7 @@ int32_t Execute(const MciCommand& cmd, char* reply, int32_t replyLength, bool no
 void PollMusicEnd() {
   if (!Playing) return;
   const uint64_t elapsedMicros = static_cast<uint64_t>(TimeGetTime() - PlayStart) * 1000u;
-  if (elapsedMicros >= LengthMicros) headless::DeliverMusicEnd();
+  if (elapsedMicros >= PlayMicros) headless::DeliverMusicEnd();
 }
 
 int32_t MciSendString(const char* command, char* reply, int32_t replyLength, bool notify) {
@@ -125,7 +125,7 @@ namespace detail {
 
 void ResetMusicState() {
   Open = Playing = NotifyPending = false;
-  LengthMicros = 0;
+  PlayMicros = 0;
   PlayStart = 0;
   Commands.clear();
 }

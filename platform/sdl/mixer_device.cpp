@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/sdl/sdl_mixer_device.h"
+#include "platform/sdl/synth_log.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ bool SdlMixerAcquire() {
     ++Users;
     return true;
   }
+  SdlSynthLogThroughGame();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "SDL audio: %s\n", SDL_GetError());
     return false;

@@ -1,7 +1,8 @@
 // The sequencer on SDL2_mixer and FluidSynth. The synthesizer keeps sounding
 // release tails for seconds after the last note, so the end of a tune is taken
-// from the file's own length, counted in frames the device has mixed since the
-// play began; the main loop's poll turns it into the notify message.
+// from the file's own length (at least the shortest play), counted in frames
+// the device has mixed since the play began; the main loop's poll turns it
+// into the notify message.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -22,7 +23,7 @@ struct Sequencer {
   bool playing;
   bool notifyPending;
   Mix_Music* music;
-  uint64_t lengthMicros;
+  uint64_t playMicros;
   uint64_t startFrame;
   uint64_t lengthFrames;
 };
@@ -36,19 +37,29 @@ void Halt() {
   Seq.notifyPending = false;
 }
 
+// Frames of the device in `micros`; a tune measured in years must not wrap
+// round to a short one.
+uint64_t FramesIn(uint64_t micros, int32_t rate) {
+  const unsigned __int128 frames = static_cast<unsigned __int128>(micros) * static_cast<uint32_t>(rate) / 1000000u;
+  return frames > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(frames);
+}
+
 int32_t Open(const plat::MciCommand& cmd) {
   if (Seq.open) return plat::MciErrAlreadyOpen;
   std::snprintf(PathBuffer, sizeof PathBuffer, "%.*s", static_cast<int>(cmd.pathLength), cmd.path);
-  uint64_t micros = 0;
-  if (!plat::MidiFileLengthMicroseconds(PathBuffer, &micros)) return plat::MciErrCannotOpen;
+  plat::MidiTune tune{};
+  if (!plat::ReadMidiFile(PathBuffer, &tune)) return plat::MciErrCannotOpen;
   if (!SdlMixerAcquire()) return plat::MciErrCannotOpen;
-  Mix_Music* music = Mix_LoadMUS(PathBuffer);
+  // From the bytes just read and checked, never from the path again. The
+  // reader keeps them until its next read, which only the next open makes.
+  SDL_RWops* bytes = SDL_RWFromConstMem(tune.bytes, static_cast<int>(tune.size));
+  Mix_Music* music = bytes == nullptr ? nullptr : Mix_LoadMUS_RW(bytes, 1);
   if (music == nullptr) {
     std::fprintf(stderr, "music %s: %s\n", PathBuffer, Mix_GetError());
     SdlMixerRelease();
     return plat::MciErrCannotOpen;
   }
-  Seq = Sequencer{true, false, false, music, micros, 0, 0};
+  Seq = Sequencer{true, false, false, music, tune.playMicros, 0, 0};
   return plat::MciOk;
 }
 
@@ -58,7 +69,7 @@ int32_t Play(bool notify) {
   // The mixer starts the tune at the next mix it does, which is the first one
   // counted after the play returns.
   Seq.startFrame = SdlMixerFramesMixed();
-  Seq.lengthFrames = Seq.lengthMicros * static_cast<uint64_t>(SdlMixerRate()) / 1000000u;
+  Seq.lengthFrames = FramesIn(Seq.playMicros, SdlMixerRate());
   Seq.playing = true;
   Seq.notifyPending = notify;
   return plat::MciOk;

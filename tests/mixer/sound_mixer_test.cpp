@@ -7,19 +7,24 @@
 
 #include <unistd.h>
 
+#include <fluidsynth.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/zoSound.h"
 #include "engine/zoSystem.h"
+#include "platform/common/midi_length.h"
 #include "platform/plat_audio.h"
 #include "platform/plat_music.h"
 #include "platform/plat_system.h"
 #include "platform/plat_window.h"
+#include "platform/sdl/sdl_mixer_device.h"
 #include "tests/sound_midi_fixtures.h"
 #include "tests/sound_wave_fixtures.h"
 
@@ -108,7 +113,7 @@ TEST(SoundMixer, EffectBuffersConvertPlayAndStop) {
 TEST(SoundMixer, TuneEndsAtItsOwnLengthAndStopCancelsTheNotice) {
   UseDriver("dummy");
   const std::string path = ::testing::TempDir() + "sound_mixer_short.mid";
-  ASSERT_TRUE(midifix::WriteFile(path, midifix::ShortTune(0.5)));
+  ASSERT_TRUE(midifix::WriteFile(path, midifix::ShortTune(1.2)));
   ASSERT_EQ(plat::MciSendString(OpenCommand(path).c_str(), nullptr, 0, false), plat::MciOk)
       << "no soundfont for the mixer?";
   EXPECT_EQ(Status(), "stopped");
@@ -119,6 +124,7 @@ TEST(SoundMixer, TuneEndsAtItsOwnLengthAndStopCancelsTheNotice) {
   uint32_t after = 0;
   // The synthesizer's own end would come seconds later.
   EXPECT_EQ(PumpFor(3000, false, &after), 1);
+  EXPECT_GE(after, 1150u);
   EXPECT_LT(after, 2000u);
   EXPECT_EQ(Status(), "stopped");
 
@@ -127,7 +133,7 @@ TEST(SoundMixer, TuneEndsAtItsOwnLengthAndStopCancelsTheNotice) {
   EXPECT_EQ(plat::MciSendString("stop midi", nullptr, 0, false), plat::MciOk);
   EXPECT_FALSE(Mix_PlayingMusic());
   EXPECT_EQ(plat::MciSendString("play midi", nullptr, 0, true), plat::MciOk);
-  EXPECT_EQ(PumpFor(1200, false), 0);
+  EXPECT_EQ(PumpFor(2000, false), 0);
   EXPECT_EQ(Status(), "stopped");
   EXPECT_EQ(plat::MciSendString("close midi", nullptr, 0, false), plat::MciOk);
   EXPECT_EQ(plat::MciSendString("status midi mode", nullptr, 0, false), plat::MciErrNotOpen);
@@ -183,6 +189,22 @@ class StderrCapture {
   int saved_ = -1;
 };
 
+// Lines of `text` by kind: the line without its digits, and how often.
+std::map<std::string, int32_t> MessageKinds(const std::string& text) {
+  std::map<std::string, int32_t> kinds;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      ++kinds[line];
+      line.clear();
+    } else if (c < '0' || c > '9') {
+      line += c;
+    }
+  }
+  if (!line.empty()) ++kinds[line];
+  return kinds;
+}
+
 Uint32 WakeWaitMessage(Uint32, void*) {
   SDL_Event e{};
   e.type = SDL_USEREVENT;
@@ -203,10 +225,10 @@ TEST(SoundMixer, TunesThatEndAtOnceLeaveTheLoopItsFrames) {
     err.Start();
     zoSound::PlayMidi(file.c_str(), 1);
     const bool playing = Mix_PlayingMusic() != 0;
-    // Passes of the main loop, one a frame: the poll, then the queue taken
-    // until it is empty, where the frame would run.
+    // Passes of the main loop, one a frame for two and a half seconds: the
+    // poll, then the queue taken until it is empty, where the frame would run.
     int32_t notices = 0, mostInAPass = 0, passesNeverEmptied = 0;
-    for (int32_t pass = 0; pass < 60; ++pass) {
+    for (int32_t pass = 0; pass < 150; ++pass) {
       plat::PollMusicEnd();
       int32_t taken = 0, inThisPass = 0;
       plat::Message m{};
@@ -239,12 +261,61 @@ TEST(SoundMixer, TunesThatEndAtOnceLeaveTheLoopItsFrames) {
     ASSERT_TRUE(playing) << "no soundfont for the mixer?";
     EXPECT_EQ(passesNeverEmptied, 0);
     EXPECT_EQ(mostInAPass, 1);
-    EXPECT_GE(notices, 55);  // it does end at once, and is restarted every pass
+    // It lasts the shortest play: restarted once a second, not every pass.
+    EXPECT_GE(notices, 1);
+    EXPECT_LE(notices, 3);
     EXPECT_TRUE(noticeAfterWait);
-    EXPECT_LT(waited, 1000u);
+    EXPECT_LT(waited, plat::MidiShortestPlayMicros / 1000 + 500);
+    // The synthesizer, out of voices, warns for every note it cannot start;
+    // each kind of message is said a few times only.
     EXPECT_LT(written.size(), 2048u) << written.substr(0, 300);
+    for (const auto& kind : MessageKinds(written)) EXPECT_LE(kind.second, 3) << kind.first;
   }
   MainWindow = savedWindow;
+}
+
+// However many kinds of message the synthesizer has, a few lines each, and
+// a bounded number of lines in all.
+TEST(SoundMixer, SynthesizerMessagesAreSaidAFewTimesEach) {
+  UseDriver("dummy");
+  StderrCapture err;
+  err.Start();
+  const bool opened = SdlMixerAcquire();
+  for (int32_t round = 0; round < 10; ++round) {
+    for (int32_t kind = 0; kind < 100; ++kind) {
+      fluid_log(FLUID_WARN, "kind %c%c, round %d", 'a' + kind / 26, 'a' + kind % 26, round);
+    }
+  }
+  if (opened) SdlMixerRelease();
+  const std::string written = err.Stop();
+  ASSERT_TRUE(opened);
+  const std::map<std::string, int32_t> kinds = MessageKinds(written);
+  int32_t lines = 0;
+  for (const auto& kind : kinds) {
+    EXPECT_LE(kind.second, 3) << kind.first;
+    lines += kind.second;
+  }
+  EXPECT_GE(kinds.size(), 10u);
+  EXPECT_LE(lines, 120) << written.substr(0, 300);
+  EXPECT_NE(written.find("fluidsynth: warning: kind aa, round 0\n"), std::string::npos) << written.substr(0, 300);
+}
+
+// A tune measured in years plays on: its length in sample frames saturates
+// rather than wrapping round to nothing.
+TEST(SoundMixer, TuneMeasuredInYearsPlaysOn) {
+  UseDriver("dummy");
+  const std::string path = ::testing::TempDir() + "sound_mixer_years.mid";
+  ASSERT_TRUE(midifix::WriteFile(path, midifix::YearsLongTune()));
+  ASSERT_EQ(plat::MciSendString(OpenCommand(path).c_str(), nullptr, 0, false), plat::MciOk);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  EXPECT_EQ(plat::MciSendString("play midi notify", nullptr, 0, true), plat::MciOk);
+  EXPECT_EQ(PumpFor(1500, false), 0);
+  EXPECT_EQ(Status(), "playing");
+  EXPECT_EQ(plat::MciSendString("close midi", nullptr, 0, false), plat::MciOk);
+  std::remove(path.c_str());
+  EXPECT_EQ(rate, 44100) << "the tune wraps at 44,100 frames a second";
 }
 
 // Frames where a loud sound begins after a quiet stretch.

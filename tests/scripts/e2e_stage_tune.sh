@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The real program with a stage tune that ends at once (one track holding only
 # its end mark, the obvious way to mute the music; notes at a tempo of 1
-# microsecond a quarter note): after Enter the stage's frames run, ESC ends
-# the program within a second, so do SIGTERM and SIGINT, and stderr stays
-# small. Usage: e2e_stage_tune.sh <build-dir>
+# microsecond a quarter note, 48 of them or more than the synthesizer has
+# voices) or that holds more notes at one instant than the synthesizer can
+# play in time (refused, and named on stderr): after Enter the stage's frames
+# run, ESC ends the program within a second, so do SIGTERM and SIGINT, and
+# stderr stays small. Usage: e2e_stage_tune.sh <build-dir>
 set -u
 
 build=$(cd "${1:-.}" && pwd)
@@ -30,7 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The two tunes, as standard MIDI files.
+# The tunes, as standard MIDI files.
 header='MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
 printf "$header"'\x00\x00\x00\x04\x00\xff\x2f\x00' > "$tmp/zero.mid"
 {
@@ -41,6 +43,33 @@ printf "$header"'\x00\x00\x00\x04\x00\xff\x2f\x00' > "$tmp/zero.mid"
   done
   printf '\x00\xff\x2f\x00'
 } > "$tmp/tempo1.mid"
+# A format 0 file around the track in $1.
+smf() {  # track file
+  local n
+  n=$(wc -c < "$1")
+  printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
+  printf "\\x$(printf %02x $((n >> 24)))\\x$(printf %02x $((n >> 16 & 255)))"
+  printf "\\x$(printf %02x $((n >> 8 & 255)))\\x$(printf %02x $((n & 255)))"
+  cat "$1"
+}
+{
+  printf '\x00\xff\x51\x03\x00\x00\x01\x00\xc0\x00'
+  for ((i = 0; i < 1000; i++)); do
+    printf -v k %02x $((48 + i % 48))
+    printf "\\x00\\x90\\x$k\\x64\\x81\\x70\\x80\\x$k\\x00"
+  done
+  printf '\x00\xff\x2f\x00'
+} > "$tmp/voices.trk"
+smf "$tmp/voices.trk" > "$tmp/voices.mid"
+{
+  printf '\x00\x90\x3c\x64\x00\x3c\x00'
+  for ((i = 1; i < 5000; i++)); do
+    printf -v k %02x $((36 + i % 60))
+    printf "\\x00\\x$k\\x64\\x00\\x$k\\x00"
+  done
+  printf '\x00\xff\x2f\x00'
+} > "$tmp/dense.trk"
+smf "$tmp/dense.trk" > "$tmp/dense.mid"
 
 # A program folder: the executable beside the pictures and sounds of the
 # build, with the tune in place of the stage's.
@@ -132,7 +161,7 @@ end_with() {  # how (ESC, TERM or INT), folder, label
 }
 
 for program in $programs; do
-  for tune in zero tempo1; do
+  for tune in zero tempo1 voices dense; do
     for how in ESC TERM INT; do
       # The signals once, on the first program.
       [ "$how" != ESC ] && [ "$program" != "${programs%% *}" ] && continue
@@ -140,6 +169,10 @@ for program in $programs; do
       make_folder "$folder" "$program" "$tmp/$tune.mid"
       label="$program, $tune tune, $how"
       start_stage "$folder" "$program" "$label" && end_with "$how" "$folder" "$label"
+      if [ "$tune" = dense ]; then
+        grep -q "QTMU1.MID: .*real time" "$folder/stderr"
+        check "$label: the tune is refused, named on stderr" $?
+      fi
       rm -rf "$folder"
     done
   done

@@ -1,7 +1,9 @@
 // The real sequencer opens a tune only from a regular file: a FIFO, a device
-// or a folder in its place fails at once, as a missing file does.
+// or a folder in its place fails at once, as a missing file does. It reads
+// the file once, and refuses a tune the synthesizer cannot play in time.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +55,50 @@ TEST(SpecialTunes, OnlyARegularFileOpens) {
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
   alarm(0);
+}
+
+// What the sequencer hands the synthesizer is what it read and measured: a
+// file swapped in after that read (a FIFO that would block) is never opened.
+TEST(SpecialTunes, TheFileIsOpenedOnce) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::string path = ::testing::TempDir() + "special_tunes_once_" + std::to_string(getpid()) + ".mid";
+  ASSERT_TRUE(midifix::WriteFile(path, midifix::ShortTune(1.2)));
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  // Closes too: two opens in a row would be merged into one event.
+  ASSERT_GE(inotify_add_watch(watch, path.c_str(), IN_OPEN | IN_CLOSE), 0);
+  EXPECT_EQ(Open(path), plat::MciOk) << "no soundfont for the mixer?";
+  EXPECT_EQ(plat::MciSendString("play midi", nullptr, 0, false), plat::MciOk);
+  int32_t opens = 0;
+  alignas(inotify_event) char events[4096];
+  ssize_t got = 0;
+  while ((got = read(watch, events, sizeof events)) > 0) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+      if (e->mask & IN_OPEN) ++opens;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  }
+  close(watch);
+  EXPECT_EQ(plat::MciSendString("close midi", nullptr, 0, false), plat::MciOk);
+  std::remove(path.c_str());
+  EXPECT_EQ(opens, 1);
+}
+
+// Too many notes at once for the synthesizer: refused when it opens, named on
+// stderr, and nothing is played.
+TEST(SpecialTunes, ATuneTooDenseToPlayIsRefusedAndNamed) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::string path = ::testing::TempDir() + "special_tunes_dense_" + std::to_string(getpid()) + ".mid";
+  ASSERT_TRUE(midifix::WriteFile(path, midifix::NotesAtOnce(300000)));
+  ::testing::internal::CaptureStderr();
+  const int32_t opened = Open(path);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  if (opened == plat::MciOk) plat::MciSendString("close midi", nullptr, 0, false);
+  std::remove(path.c_str());
+  EXPECT_EQ(opened, plat::MciErrCannotOpen);
+  EXPECT_NE(said.find("music " + path + ": "), std::string::npos) << said;
+  EXPECT_NE(said.find("real time"), std::string::npos) << said;
 }
 
 }  // namespace
