@@ -9,7 +9,6 @@
 set -u
 
 build=$(cd "${1:-.}" && pwd)
-title="ZORVANDELIK SF SHOOTING VERSION2"
 exe="$build/${E2E_PROGRAM:-shooter-360x480}"
 unchecked="running without the single-instance check"
 
@@ -19,8 +18,7 @@ e2e_enter_xvfb "$0" "$build"
 
 # A shared temporary folder of the test's own, like /tmp (sticky, anyone may
 # write), so the predictable name is never one another test or user meets.
-root=$(mktemp -d)
-export TMPDIR="$root/tmp"
+export TMPDIR="$tmp/tmp"
 mkdir "$TMPDIR" && chmod 1777 "$TMPDIR"
 per_user="$TMPDIR/shooter-$(id -u)"
 export SDL_AUDIODRIVER=dummy
@@ -38,73 +36,37 @@ stop() {  # pid
 cleanup() {
   stop "$first"
   stop "$holder"
-  rm -rf "$root"
-}
-trap cleanup EXIT
-
-check() {  # description, condition...
-  local what=$1; shift
-  if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
 }
 
-window_id() {
-  xdotool search --onlyvisible --name "^${title}\$" 2> /dev/null | tail -n 1
-}
-
-# Starts the first copy with its stderr in $root/first.err; true once its
+# Starts the first copy with its stderr in $tmp/first.err; true once its
 # window shows, false when it ends first or 15 s pass.
 start_first() {
-  "$exe" > /dev/null 2> "$root/first.err" &
+  "$exe" > /dev/null 2> "$tmp/first.err" &
   first=$!
-  local i win="" now
-  for ((i = 0; i < 150; i++)); do
-    win=$(window_id)
-    [ -n "$win" ] && break
-    kill -0 "$first" 2> /dev/null || return 1
-    sleep 0.1
-  done
-  [ -n "$win" ] || return 1
-  # The display may make the window anew when it sets up its renderer; go on
-  # once the same window has been seen for a moment.
-  for ((i = 0; i < 30; i++)); do
-    sleep 0.2
-    now=$(window_id)
-    [ -n "$now" ] && [ "$now" = "$win" ] && return 0
-    win=$now
-  done
-  return 0
+  e2e_wait_window "$first"
 }
 
 # ESC to the first copy; true when it ends with status 0 within 5 s.
 end_first() {
-  local win i
-  win=$(window_id)
+  local win status=-1
+  win=$(e2e_window_of "$first")
   xdotool windowfocus "$win" > /dev/null 2>&1
   xdotool key --window "$win" Escape > /dev/null 2>&1
-  for ((i = 0; i < 50; i++)); do
-    if ! kill -0 "$first" 2> /dev/null; then
-      wait "$first"
-      local status=$?
-      first=""
-      [ "$status" -eq 0 ]
-      return
-    fi
-    sleep 0.1
-  done
+  e2e_wait_exit "$first" 50
   stop "$first"
   first=""
-  return 1
+  [ "$status" -eq 0 ]
 }
 
-# A second copy: ends with 0 within 3 s, with its stderr in $root/second.err.
+# A second copy: ends with 0 within 3 s, with its stderr in $tmp/second.err.
 second_leaves() {
   local start=$SECONDS
-  timeout 10 "$exe" > /dev/null 2> "$root/second.err"
+  timeout 10 "$exe" > /dev/null 2> "$tmp/second.err"
   [ $? -eq 0 ] && [ $((SECONDS - start)) -le 3 ]
 }
 
 # The lock in a folder of the user's own, made private; a second copy finds it.
-for runtime in "" "$root/gone"; do
+for runtime in "" "$tmp/gone"; do
   rm -rf "$per_user"
   if [ -z "$runtime" ]; then
     label="no XDG_RUNTIME_DIR"
@@ -115,7 +77,7 @@ for runtime in "" "$root/gone"; do
   fi
   if ! start_first; then
     check "$label: the window shows" false
-    sed 's/^/  | /' "$root/first.err"
+    sed 's/^/  | /' "$tmp/first.err"
     stop "$first"
     first=""
     continue
@@ -126,9 +88,9 @@ for runtime in "" "$root/gone"; do
   check "$label: a second copy finds the first and exits with 0 at once" second_leaves
   if [ -n "$runtime" ]; then
     check "$label: stderr says where the lock went" \
-      grep -qF "shooter: the single-instance lock is kept in $per_user" "$root/first.err"
+      grep -qF "shooter: the single-instance lock is kept in $per_user" "$tmp/first.err"
   else
-    check "$label: nothing on stderr about the lock" bash -c "! grep -q 'lock\\|instance' '$root/first.err'"
+    check "$label: nothing on stderr about the lock" bash -c "! grep -q 'lock\\|instance' '$tmp/first.err'"
   fi
   check "$label: ESC ends the first with 0" end_first
 done
@@ -146,7 +108,7 @@ plant() {  # what
       sleep 0.2
       ;;
     "a FIFO") mkfifo "$per_user" ;;
-    "a link to a private folder") mkdir -m 700 "$root/real" && ln -s "$root/real" "$per_user" ;;
+    "a link to a private folder") mkdir -m 700 "$tmp/real" && ln -s "$tmp/real" "$per_user" ;;
     "a group-writable folder") mkdir "$per_user" && chmod 770 "$per_user" ;;
   esac
 }
@@ -158,18 +120,18 @@ for what in "another user's locked file" "a FIFO" "a link to a private folder" "
   if start_first; then
     check "$what: the window shows" true
     check "$what: stderr says the game runs unchecked" \
-      grep -qF "shooter: $per_user " "$root/first.err"
-    check "$what: ... and why" grep -qF "; $unchecked" "$root/first.err"
+      grep -qF "shooter: $per_user " "$tmp/first.err"
+    check "$what: ... and why" grep -qF "; $unchecked" "$tmp/first.err"
     check "$what: ESC ends it with 0" end_first
   else
     check "$what: the window shows" false
-    sed 's/^/  | /' "$root/first.err"
+    sed 's/^/  | /' "$tmp/first.err"
     stop "$first"
     first=""
   fi
   stop "$holder"
   holder=""
-  rm -rf "$per_user" "$root/real"
+  rm -rf "$per_user" "$tmp/real"
 done
 
-e2e_finish
+exit $fail
