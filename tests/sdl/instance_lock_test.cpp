@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,6 +25,11 @@ namespace {
 const char LockName[] = "TEST TITLE:ZoMutex";
 const char Unchecked[] = "running without the single-instance check";
 constexpr uid_t OtherUser = 4242;
+
+// What someone else does between the game's check of its folder and its use
+// of it: run once, at the next flock, when the folder has been checked and the
+// lock file opened.
+std::function<void()> g_atNextFlock;
 
 // Public: the tables' planting steps reach it through a pointer.
 class InstanceLockTest : public ::testing::Test {
@@ -45,6 +53,7 @@ class InstanceLockTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    g_atNextFlock = nullptr;
     plat::ReleaseInstanceLock();
     if (otherLock_ >= 0) close(otherLock_);
     for (const auto& [name, value] : saved_) {
@@ -88,9 +97,9 @@ class InstanceLockTest : public ::testing::Test {
   }
 
   // One start of the game's check: its result, and what it said on stderr.
-  int32_t Acquire() {
+  int32_t Acquire(const std::string& name = LockName) {
     ::testing::internal::CaptureStderr();
-    const int32_t result = plat::AcquireInstanceLock(LockName);
+    const int32_t result = plat::AcquireInstanceLock(name);
     said_ = ::testing::internal::GetCapturedStderr();
     return result;
   }
@@ -98,6 +107,23 @@ class InstanceLockTest : public ::testing::Test {
   static mode_t ModeOf(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+  }
+
+  static ino_t InodeOf(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  }
+
+  // A datagram socket of the user's at path, as a running copy has.
+  static int BindSocket(const std::string& path) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    EXPECT_LT(path.size(), sizeof addr.sun_path) << path;
+    path.copy(addr.sun_path, sizeof addr.sun_path - 1);
+    const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0) << path;
+    return fd;
   }
 
   std::string root_, tmp_, perUser_, said_;
@@ -111,22 +137,80 @@ TEST_F(InstanceLockTest, ASocketThatCannotBeMadeIsSaid) {
   const struct {
     const char* what;
     std::string folder;
+    std::string name;
     bool plantFile;
     const char* said;
   } cases[] = {
-      {"a path too long for a socket", root_ + "/" + std::string(120, 'r'), false, "too long for a socket"},
-      {"a file under the socket's name", root_ + "/planted", true, "something else stands under that name"},
+      {"a name too long for a socket", root_ + "/long", std::string(100, 'n'), false, "too long for a socket"},
+      {"a file under the socket's name", root_ + "/planted", LockName, true, "something else stands under that name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     setenv("XDG_RUNTIME_DIR", Folder(c.folder, 0700).c_str(), 1);
-    if (c.plantFile) MakeFile(c.folder + "/" + LockName + ".sock", 0600);
-    EXPECT_EQ(Acquire(), 1);
+    if (c.plantFile) MakeFile(c.folder + "/" + c.name + ".sock", 0600);
+    EXPECT_EQ(Acquire(c.name), 1);
     EXPECT_TRUE(plat::InstanceLockHeld());
     EXPECT_NE(said_.find(c.said), std::string::npos) << said_;
     EXPECT_NE(said_.find("a second copy will not raise this window"), std::string::npos) << said_;
     plat::ReleaseInstanceLock();
   }
+}
+
+// The socket is reached through the open folder, so the folder's own path may
+// be longer than a socket's address.
+TEST_F(InstanceLockTest, ASocketIsMadeInAFolderOfAnyPathLength) {
+  const std::string runtime = Folder(root_ + "/" + std::string(120, 'r'), 0700);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  const std::string socket = runtime + "/" + LockName + ".sock";
+  EXPECT_EQ(Acquire(), 1);
+  EXPECT_EQ(said_, "");
+  EXPECT_TRUE(S_ISSOCK(ModeOf(socket)));
+  plat::ReleaseInstanceLock();
+  EXPECT_EQ(ModeOf(socket), 0u) << "removed when the lock is let go";
+}
+
+// Someone who may write the folder above the lock's folder swaps it for a link
+// to another folder of the user's between the game's check and its use: the
+// socket is still made, asked and removed in the folder that was checked, and
+// what stands in the other folder under the same name is left alone.
+TEST_F(InstanceLockTest, TheSocketStaysInTheCheckedFolderWhenItsPathIsSwapped) {
+  const std::string socketName = std::string("/") + LockName + ".sock";
+  const std::string other = Folder(root_ + "/other", 0700);
+  const std::string moved = root_ + "/moved";
+  const int planted = BindSocket(other + socketName);
+  const ino_t plantedInode = InodeOf(other + socketName);
+  int swaps = 0;
+  const auto swap = [&] {
+    ++swaps;
+    EXPECT_EQ(rename(perUser_.c_str(), moved.c_str()), 0);
+    EXPECT_EQ(symlink(other.c_str(), perUser_.c_str()), 0);
+  };
+  const auto swapBack = [&] {
+    EXPECT_EQ(unlink(perUser_.c_str()), 0);
+    EXPECT_EQ(rename(moved.c_str(), perUser_.c_str()), 0);
+  };
+
+  g_atNextFlock = swap;  // the first copy
+  EXPECT_EQ(Acquire(), 1);
+  EXPECT_EQ(swaps, 1);
+  EXPECT_TRUE(plat::InstanceLockHeld());
+  EXPECT_TRUE(S_ISSOCK(ModeOf(moved + socketName))) << "made in the checked folder";
+  EXPECT_EQ(InodeOf(other + socketName), plantedInode) << "the other folder's socket is left as it was";
+  plat::ReleaseInstanceLock();
+  EXPECT_EQ(ModeOf(moved + socketName), 0u) << "removed from the checked folder";
+  EXPECT_EQ(InodeOf(other + socketName), plantedInode) << "the other folder's socket is left as it was";
+  swapBack();
+
+  const int first = BindSocket(perUser_ + socketName);
+  HoldLock(perUser_ + "/" + LockName + ".lock");
+  g_atNextFlock = swap;  // a second copy
+  EXPECT_EQ(Acquire(), 0);
+  EXPECT_EQ(swaps, 2);
+  char request = 0;
+  EXPECT_EQ(recv(first, &request, 1, MSG_DONTWAIT), 1) << "the first copy is asked to raise its window";
+  EXPECT_EQ(recv(planted, &request, 1, MSG_DONTWAIT), -1) << "nothing is sent into the other folder";
+  close(first);
+  close(planted);
 }
 
 TEST_F(InstanceLockTest, APrivateRuntimeFolderHoldsTheLockAndASecondCopyFindsIt) {
@@ -288,3 +372,14 @@ TEST_F(InstanceLockTest, TheLockFileMustBeARegularFileOfTheUser) {
 }
 
 }  // namespace
+
+// Ahead of the C library's for the whole test program: a plain flock unless a
+// test has put something in g_atNextFlock.
+extern "C" int flock(int fd, int operation) noexcept {
+  if (g_atNextFlock) {
+    const std::function<void()> before = std::move(g_atNextFlock);
+    g_atNextFlock = nullptr;
+    before();
+  }
+  return static_cast<int>(syscall(SYS_flock, fd, operation));
+}
