@@ -136,6 +136,9 @@ int32_t AcquireInstanceLock(const std::string& name) {
     refused = lockPath + " is not a regular file";
   } else if (st.st_uid != geteuid()) {
     refused = lockPath + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+  } else if ((st.st_mode & 07777) != 0600 && fchmod(fd, 0600) != 0) {
+    // As for the folder: a umask must not leave later starts unable to open it.
+    refused = "cannot set the mode of " + lockPath + ": " + std::strerror(errno);
   }
   if (!refused.empty()) {
     close(fd);

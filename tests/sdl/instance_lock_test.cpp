@@ -283,6 +283,24 @@ TEST_F(InstanceLockTest, WithoutARuntimeFolderTheLockGoesToAPrivateFolderOfTheUs
   }
 }
 
+// A umask that takes the owner's own write away leaves neither the folder the
+// game makes nor its lock file shut to later starts.
+TEST_F(InstanceLockTest, AStrictUmaskDoesNotShutLaterStartsOut) {
+  const std::string lock = perUser_ + "/" + LockName + ".lock";
+  const mode_t saved = umask(0277);
+  EXPECT_EQ(Acquire(), 1);
+  EXPECT_TRUE(plat::InstanceLockHeld());
+  EXPECT_EQ(said_, "");
+  EXPECT_EQ(ModeOf(perUser_), S_IFDIR | 0700);
+  EXPECT_EQ(ModeOf(lock), S_IFREG | 0600);
+  plat::ReleaseInstanceLock();
+
+  EXPECT_EQ(Acquire(), 1) << "a later start";
+  EXPECT_TRUE(plat::InstanceLockHeld());
+  EXPECT_EQ(said_, "");
+  umask(saved);
+}
+
 // Someone else got to the predictable name first: the game runs, unchecked,
 // says why, and leaves what it found alone.
 TEST_F(InstanceLockTest, AnythingButAPrivateFolderUnderThePredictableNameIsPassedOver) {
