@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The real program's single-instance lock in a virtual X server. Without
 # XDG_RUNTIME_DIR, or with one that does not exist, the lock lives in a
-# private folder of the user's in TMPDIR and a second copy still finds the
-# first and exits with 0. Whatever someone else has put under that folder's
-# predictable name (another user's locked file, a FIFO, a link, a folder
-# others may write) neither stops the game nor hangs it: its window shows and
-# stderr says it runs without the check. Usage: e2e_lock_xvfb.sh <build-dir>
+# private folder of the user's in TMPDIR (mode 0700 whatever the umask) and a
+# second copy still finds the first and exits with 0. Whatever someone else
+# has put under that folder's predictable name (another user's locked file,
+# a FIFO, a link, a folder others may write) neither stops the game nor hangs
+# it: its window shows and stderr says it runs without the check. Another
+# user's file needs root, as CI has; anyone else skips that case.
+# Usage: e2e_lock_xvfb.sh <build-dir>
 set -u
 
 build=$(cd "${1:-.}" && pwd)
@@ -66,16 +68,18 @@ second_leaves() {
 }
 
 # The lock in a folder of the user's own, made private; a second copy finds it.
-for runtime in "" "$tmp/gone"; do
+lock_file="$per_user/$e2e_title:ZoMutex.lock"
+mask=$(umask)
+for label in "no XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR names a missing folder" "umask 0277"; do
   rm -rf "$per_user"
-  if [ -z "$runtime" ]; then
-    label="no XDG_RUNTIME_DIR"
-    unset XDG_RUNTIME_DIR
-  else
-    label="XDG_RUNTIME_DIR names a missing folder"
-    export XDG_RUNTIME_DIR="$runtime"
-  fi
+  unset XDG_RUNTIME_DIR
+  runtime=""
+  case $label in
+    XDG_RUNTIME_DIR*) runtime="$tmp/gone"; export XDG_RUNTIME_DIR="$runtime" ;;
+    umask*) umask 0277 ;;
+  esac
   if ! start_first; then
+    umask "$mask"
     check "$label: the window shows" false
     sed 's/^/  | /' "$tmp/first.err"
     stop "$first"
@@ -85,7 +89,9 @@ for runtime in "" "$tmp/gone"; do
   check "$label: the window shows" true
   check "$label: the lock folder $per_user is private" \
     bash -c "[ -d '$per_user' ] && [ ! -L '$per_user' ] && [ \"\$(stat -c %a '$per_user')\" = 700 ]"
+  check "$label: the lock file is the user's to read and write" [ "$(stat -c %a "$lock_file")" = 600 ]
   check "$label: a second copy finds the first and exits with 0 at once" second_leaves
+  umask "$mask"
   if [ -n "$runtime" ]; then
     check "$label: stderr says where the lock went" \
       grep -qF "shooter: the single-instance lock is kept in $per_user" "$tmp/first.err"
@@ -112,9 +118,15 @@ plant() {  # what
     "a group-writable folder") mkdir "$per_user" && chmod 770 "$per_user" ;;
   esac
 }
-for what in "another user's locked file" "a FIFO" "a link to a private folder" "a group-writable folder"; do
+planted=("a FIFO" "a link to a private folder" "a group-writable folder")
+if [ "$(id -u)" -eq 0 ]; then
+  planted+=("another user's locked file")
+else
+  echo "SKIP another user's locked file: making a file of another user needs root (CI runs the tests as root)"
+fi
+for what in "${planted[@]}"; do
   if ! plant "$what"; then
-    check "$what: planted (another user's file needs root, as CI has)" false
+    check "$what: planted" false
     continue
   fi
   if start_first; then

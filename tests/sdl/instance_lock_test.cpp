@@ -1,7 +1,7 @@
 // The real program's single-instance lock: it lives only in a folder of this
 // user's that nobody else can write, and whatever someone else has put in its
 // place never stops the game, hangs it or lets two copies run unnoticed.
-// Files of another user need root, as CI has.
+// Files of another user need root, as CI has; anyone else skips those cases.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -25,6 +25,7 @@ namespace {
 const char LockName[] = "TEST TITLE:ZoMutex";
 const char Unchecked[] = "running without the single-instance check";
 constexpr uid_t OtherUser = 4242;
+const char NeedsRoot[] = "making a file of another user needs root (CI runs the tests as root)";
 
 // What someone else does between the game's check of its folder and its use
 // of it: run once, at the next flock, when the folder has been checked and the
@@ -85,8 +86,7 @@ class InstanceLockTest : public ::testing::Test {
   }
 
   static void GiveAway(const std::string& path) {
-    ASSERT_EQ(lchown(path.c_str(), OtherUser, OtherUser), 0)
-        << "making a file of another user needs root (CI runs the tests as root)";
+    ASSERT_EQ(lchown(path.c_str(), OtherUser, OtherUser), 0) << NeedsRoot;
   }
 
   // What another user or a first copy does: holds a lock on the file.
@@ -125,6 +125,91 @@ class InstanceLockTest : public ::testing::Test {
     EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0) << path;
     return fd;
   }
+
+  // Rows of the tables below; a planting step reaches the fixture through t.
+  using Runtime = std::function<std::string(InstanceLockTest* t)>;  // "" leaves it unset
+  using Plant = std::function<void(InstanceLockTest* t)>;
+  struct PerUserCase {
+    const char* what;
+    Runtime runtime;
+    const char* note;  // after XDG_RUNTIME_DIR's value
+  };
+  struct RefusedCase {
+    const char* what;
+    Plant plant;
+    std::string why;
+  };
+
+  // XDG_RUNTIME_DIR unusable: the lock goes to the private folder in TMPDIR,
+  // and a second copy finds it there.
+  void ExpectLockInPerUserFolder(const PerUserCase& c) {
+    SCOPED_TRACE(c.what);
+    std::error_code ignored;
+    std::filesystem::remove_all(perUser_, ignored);
+    const std::string runtime = c.runtime(this);
+    if (runtime.empty()) unsetenv("XDG_RUNTIME_DIR");
+    else setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const std::string lock = perUser_ + "/" + LockName + ".lock";
+
+    EXPECT_EQ(Acquire(), 1);
+    EXPECT_TRUE(plat::InstanceLockHeld());
+    EXPECT_EQ(ModeOf(perUser_), S_IFDIR | 0700);
+    EXPECT_EQ(ModeOf(lock), S_IFREG | 0600);
+    if (runtime.empty()) {
+      EXPECT_EQ(said_, "");
+    } else {
+      EXPECT_EQ(said_, "shooter: XDG_RUNTIME_DIR: " + runtime + c.note +
+                           "\nshooter: the single-instance lock is kept in " + perUser_ + "\n");
+    }
+    plat::ReleaseInstanceLock();
+
+    HoldLock(lock);
+    EXPECT_EQ(Acquire(), 0) << "a second copy runs beside the first";
+    close(otherLock_);
+    otherLock_ = -1;
+  }
+
+  // Something planted under the predictable name: the game runs unchecked,
+  // says why (c.why follows the name), and leaves what it found alone.
+  void ExpectPredictableNamePassedOver(const RefusedCase& c) {
+    SCOPED_TRACE(c.what);
+    c.plant(this);
+    const mode_t planted = ModeOf(perUser_);
+
+    EXPECT_EQ(Acquire(), 1) << "the game starts";
+    EXPECT_FALSE(plat::InstanceLockHeld());
+    EXPECT_EQ(said_, "shooter: " + perUser_ + c.why + "; " + Unchecked + "\n");
+    EXPECT_EQ(ModeOf(perUser_), planted) << "what was found is left as it was";
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/real/" + LockName + ".lock"));
+
+    if (otherLock_ >= 0) close(otherLock_);
+    otherLock_ = -1;
+    std::error_code ignored;
+    std::filesystem::remove_all(perUser_, ignored);
+    std::filesystem::remove_all(root_ + "/real", ignored);
+  }
+
+  // Something planted as the lock file in a private runtime folder: the game
+  // runs unchecked and says why (c.why is the whole reason).
+  void ExpectLockFileRefused(const RefusedCase& c) {
+    SCOPED_TRACE(c.what);
+    c.plant(this);
+    EXPECT_EQ(Acquire(), 1);
+    EXPECT_FALSE(plat::InstanceLockHeld());
+    EXPECT_EQ(said_, "shooter: " + c.why + "; " + Unchecked + "\n");
+    if (otherLock_ >= 0) close(otherLock_);
+    otherLock_ = -1;
+    std::error_code ignored;
+    std::filesystem::remove_all(RuntimeLock(), ignored);
+  }
+
+  // A private XDG_RUNTIME_DIR; its lock file's path.
+  std::string UsePrivateRuntime() {
+    const std::string runtime = Folder(root_ + "/runtime", 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    return RuntimeLock();
+  }
+  std::string RuntimeLock() const { return root_ + "/runtime/" + LockName + ".lock"; }
 
   std::string root_, tmp_, perUser_, said_;
   int otherLock_ = -1;
@@ -234,11 +319,7 @@ TEST_F(InstanceLockTest, APrivateRuntimeFolderHoldsTheLockAndASecondCopyFindsIt)
 // Without a usable XDG_RUNTIME_DIR the lock goes to a folder of the user's own
 // in TMPDIR, made private; a second copy still finds the first there.
 TEST_F(InstanceLockTest, WithoutARuntimeFolderTheLockGoesToAPrivateFolderOfTheUser) {
-  const struct {
-    const char* what;
-    std::function<std::string(InstanceLockTest*)> runtime;  // "" leaves it unset
-    const char* note;
-  } cases[] = {
+  const PerUserCase cases[] = {
       {"unset", [](InstanceLockTest*) { return std::string(); }, ""},
       {"missing", [](InstanceLockTest* t) { return t->root_ + "/gone"; }, " does not exist"},
       {"relative", [](InstanceLockTest*) { return std::string("run/user"); }, " is not an absolute path"},
@@ -249,38 +330,17 @@ TEST_F(InstanceLockTest, WithoutARuntimeFolderTheLockGoesToAPrivateFolderOfTheUs
        }, " is a link"},
       {"group-writable", [](InstanceLockTest* t) { return t->Folder(t->root_ + "/shared", 0770); },
        " may be written by others (mode 0770)"},
-      {"another user's", [](InstanceLockTest* t) {
-         const std::string other = t->Folder(t->root_ + "/theirs", 0700);
-         GiveAway(other);
-         return other;
-       }, " belongs to another user (uid 4242)"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::error_code ignored;
-    std::filesystem::remove_all(perUser_, ignored);
-    const std::string runtime = c.runtime(this);
-    if (runtime.empty()) unsetenv("XDG_RUNTIME_DIR");
-    else setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    const std::string lock = perUser_ + "/" + LockName + ".lock";
+  for (const auto& c : cases) ExpectLockInPerUserFolder(c);
+}
 
-    EXPECT_EQ(Acquire(), 1);
-    EXPECT_TRUE(plat::InstanceLockHeld());
-    EXPECT_EQ(ModeOf(perUser_), S_IFDIR | 0700);
-    EXPECT_EQ(ModeOf(lock), S_IFREG | 0600);
-    if (runtime.empty()) {
-      EXPECT_EQ(said_, "");
-    } else {
-      EXPECT_EQ(said_, "shooter: XDG_RUNTIME_DIR: " + runtime + c.note +
-                           "\nshooter: the single-instance lock is kept in " + perUser_ + "\n");
-    }
-    plat::ReleaseInstanceLock();
-
-    HoldLock(lock);
-    EXPECT_EQ(Acquire(), 0) << "a second copy runs beside the first";
-    close(otherLock_);
-    otherLock_ = -1;
-  }
+TEST_F(InstanceLockTest, ARuntimeFolderOfAnotherUserIsPassedOver) {
+  if (geteuid() != 0) GTEST_SKIP() << NeedsRoot;
+  ExpectLockInPerUserFolder({"another user's", [](InstanceLockTest* t) {
+                               const std::string other = t->Folder(t->root_ + "/theirs", 0700);
+                               GiveAway(other);
+                               return other;
+                             }, " belongs to another user (uid 4242)"});
 }
 
 // A umask that takes the owner's own write away leaves neither the folder the
@@ -304,16 +364,7 @@ TEST_F(InstanceLockTest, AStrictUmaskDoesNotShutLaterStartsOut) {
 // Someone else got to the predictable name first: the game runs, unchecked,
 // says why, and leaves what it found alone.
 TEST_F(InstanceLockTest, AnythingButAPrivateFolderUnderThePredictableNameIsPassedOver) {
-  const struct {
-    const char* what;
-    std::function<void(InstanceLockTest*)> plant;
-    std::string why;  // after the path
-  } cases[] = {
-      {"another user's file, locked", [](InstanceLockTest* t) {
-         MakeFile(t->perUser_, 0644);
-         GiveAway(t->perUser_);
-         t->HoldLock(t->perUser_);
-       }, " is not a folder"},
+  const RefusedCase cases[] = {
       {"a FIFO", [](InstanceLockTest* t) { ASSERT_EQ(mkfifo(t->perUser_.c_str(), 0666), 0); }, " is not a folder"},
       {"a link to a private folder", [](InstanceLockTest* t) {
          const std::string real = t->Folder(t->root_ + "/real", 0700);
@@ -326,41 +377,31 @@ TEST_F(InstanceLockTest, AnythingButAPrivateFolderUnderThePredictableNameIsPasse
        " may be written by others (mode 0770)"},
       {"a folder anyone may write", [](InstanceLockTest* t) { t->Folder(t->perUser_, 01777); },
        " may be written by others (mode 1777)"},
+  };
+  for (const auto& c : cases) ExpectPredictableNamePassedOver(c);
+}
+
+TEST_F(InstanceLockTest, AnotherUsersFileOrFolderUnderThePredictableNameIsPassedOver) {
+  if (geteuid() != 0) GTEST_SKIP() << NeedsRoot;
+  const RefusedCase cases[] = {
+      {"another user's file, locked", [](InstanceLockTest* t) {
+         MakeFile(t->perUser_, 0644);
+         GiveAway(t->perUser_);
+         t->HoldLock(t->perUser_);
+       }, " is not a folder"},
       {"another user's folder", [](InstanceLockTest* t) {
          t->Folder(t->perUser_, 0700);
          GiveAway(t->perUser_);
        }, " belongs to another user (uid 4242)"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    c.plant(this);
-    const mode_t planted = ModeOf(perUser_);
-
-    EXPECT_EQ(Acquire(), 1) << "the game starts";
-    EXPECT_FALSE(plat::InstanceLockHeld());
-    EXPECT_EQ(said_, "shooter: " + perUser_ + c.why + "; " + Unchecked + "\n");
-    EXPECT_EQ(ModeOf(perUser_), planted) << "what was found is left as it was";
-    EXPECT_FALSE(std::filesystem::exists(root_ + "/real/" + LockName + ".lock"));
-
-    if (otherLock_ >= 0) close(otherLock_);
-    otherLock_ = -1;
-    std::error_code ignored;
-    std::filesystem::remove_all(perUser_, ignored);
-    std::filesystem::remove_all(root_ + "/real", ignored);
-  }
+  for (const auto& c : cases) ExpectPredictableNamePassedOver(c);
 }
 
 // Inside a private folder only a regular file of the user's is locked; a
 // link is never followed and a FIFO never waited on.
 TEST_F(InstanceLockTest, TheLockFileMustBeARegularFileOfTheUser) {
-  const std::string runtime = Folder(root_ + "/runtime", 0700);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  const std::string lock = runtime + "/" + LockName + ".lock";
-  const struct {
-    const char* what;
-    std::function<void(InstanceLockTest*)> plant;
-    std::string why;
-  } cases[] = {
+  const std::string lock = UsePrivateRuntime();
+  const RefusedCase cases[] = {
       {"a FIFO", [&](InstanceLockTest*) { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }, lock + " is not a regular file"},
       {"a link", [&](InstanceLockTest* t) {
          MakeFile(t->root_ + "/target", 0600);
@@ -370,23 +411,18 @@ TEST_F(InstanceLockTest, TheLockFileMustBeARegularFileOfTheUser) {
        lock + " is a link"},
       {"a folder", [&](InstanceLockTest*) { ASSERT_EQ(mkdir(lock.c_str(), 0700), 0); },
        "cannot open " + lock + ": Is a directory"},
-      {"another user's file, locked", [&](InstanceLockTest* t) {
-         MakeFile(lock, 0644);
-         GiveAway(lock);
-         t->HoldLock(lock);
-       }, lock + " belongs to another user (uid 4242)"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    c.plant(this);
-    EXPECT_EQ(Acquire(), 1);
-    EXPECT_FALSE(plat::InstanceLockHeld());
-    EXPECT_EQ(said_, "shooter: " + c.why + "; " + Unchecked + "\n");
-    if (otherLock_ >= 0) close(otherLock_);
-    otherLock_ = -1;
-    std::error_code ignored;
-    std::filesystem::remove_all(lock, ignored);
-  }
+  for (const auto& c : cases) ExpectLockFileRefused(c);
+}
+
+TEST_F(InstanceLockTest, ALockFileOfAnotherUserIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << NeedsRoot;
+  const std::string lock = UsePrivateRuntime();
+  ExpectLockFileRefused({"another user's file, locked", [&](InstanceLockTest* t) {
+                           MakeFile(lock, 0644);
+                           GiveAway(lock);
+                           t->HoldLock(lock);
+                         }, lock + " belongs to another user (uid 4242)"});
 }
 
 }  // namespace
