@@ -26,9 +26,11 @@ cleanup() {
   fi
 }
 
-# Writes the X screen as a PNG beside the programs, for a look by eye.
+# Writes the X screen as a PNG beside the programs, for a look by eye, when
+# the build is the tester's to write.
 screenshot() {
   local out="$build/e2e_$1.png"
+  [ -w "$build" ] || return 0
   [ -n "${E2E_FBDIR:-}" ] && [ -f "$E2E_FBDIR/Xvfb_screen0" ] || return 0
   command -v python3 > /dev/null 2>&1 || return 0
   python3 - "$E2E_FBDIR/Xvfb_screen0" "$out" << 'EOF' && echo "INFO: screenshot $out"
@@ -62,7 +64,7 @@ for program in $programs; do
     check "$program: executable exists" false
     continue
   fi
-  log="$build/e2e_$program.log"
+  log="$tmp/$program.log"
   "$exe" > "$log" 2>&1 &
   first=$!
 
