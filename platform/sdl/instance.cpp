@@ -18,9 +18,13 @@
 
 namespace {
 
+// The checked folder stays open while the lock is held: the socket is made,
+// asked and removed through it, never through its path, which someone who
+// may write the folder above could have pointed elsewhere since the check.
+int g_folderFd = -1;
 int g_lockFd = -1;
 int g_socketFd = -1;
-std::string g_socketPath;
+std::string g_socketName;
 
 std::string FileName(const std::string& name) {
   std::string safe = name;
@@ -37,7 +41,10 @@ int32_t RunUnchecked(const std::string& why) {
   return 1;
 }
 
-bool FillAddress(const std::string& path, sockaddr_un* addr) {
+// The name inside the open folder: the kernel follows /proc/self/fd/N to the
+// folder itself, and the address stays short however long the folder's path.
+bool FillAddress(int folderFd, const std::string& name, sockaddr_un* addr) {
+  const std::string path = "/proc/self/fd/" + std::to_string(folderFd) + "/" + name;
   *addr = sockaddr_un{};
   addr->sun_family = AF_UNIX;
   if (path.size() >= sizeof addr->sun_path) return false;
@@ -45,9 +52,9 @@ bool FillAddress(const std::string& path, sockaddr_un* addr) {
   return true;
 }
 
-void AskHolderToRaise(const std::string& path) {
+void AskHolderToRaise(int folderFd, const std::string& name) {
   sockaddr_un addr;
-  if (!FillAddress(path, &addr)) return;
+  if (!FillAddress(folderFd, name, &addr)) return;
   int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return;
   const char request = 'R';
@@ -62,17 +69,17 @@ void CannotListen(const std::string& path, const char* why) {
                path.c_str(), why);
 }
 
-void Listen(const std::string& path) {
+void Listen(int folderFd, const std::string& name, const std::string& path) {
   sockaddr_un addr;
-  if (!FillAddress(path, &addr)) return CannotListen(path, "the path is too long for a socket");
-  // We hold the lock, so a socket left at this path is a dead copy's; never
-  // remove anything that is not a socket of ours.
+  if (!FillAddress(folderFd, name, &addr)) return CannotListen(path, "the name is too long for a socket");
+  // We hold the lock, so a socket left under this name is a dead copy's;
+  // never remove anything that is not a socket of ours.
   struct stat st;
-  if (lstat(path.c_str(), &st) == 0) {
+  if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     if (!S_ISSOCK(st.st_mode) || st.st_uid != geteuid()) {
       return CannotListen(path, "something else stands under that name");
     }
-    unlink(path.c_str());
+    unlinkat(folderFd, name.c_str(), 0);
   }
   int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return CannotListen(path, std::strerror(errno));
@@ -82,7 +89,7 @@ void Listen(const std::string& path) {
     return CannotListen(path, std::strerror(bindError));
   }
   g_socketFd = fd;
-  g_socketPath = path;
+  g_socketName = name;
 }
 
 }  // namespace
@@ -110,14 +117,14 @@ int32_t AcquireInstanceLock(const std::string& name) {
   if (folderFd < 0) return RunUnchecked(why);
 
   const std::string fileName = FileName(name);
-  const std::string base = folder + "/" + fileName;
-  const std::string lockPath = base + ".lock";
+  const std::string lockPath = folder + "/" + fileName + ".lock";
+  const std::string socketName = fileName + ".sock";
   // Never through a link, and never waiting on a FIFO that stands in its place.
   const int fd = openat(folderFd, (fileName + ".lock").c_str(),
                         O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
   const int openError = errno;
-  close(folderFd);
   if (fd < 0) {
+    close(folderFd);
     return RunUnchecked(openError == ELOOP ? lockPath + " is a link"
                                            : "cannot open " + lockPath + ": " + std::strerror(openError));
   }
@@ -129,22 +136,29 @@ int32_t AcquireInstanceLock(const std::string& name) {
     refused = lockPath + " is not a regular file";
   } else if (st.st_uid != geteuid()) {
     refused = lockPath + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+  } else if ((st.st_mode & 07777) != 0600 && fchmod(fd, 0600) != 0) {
+    // As for the folder: a umask must not leave later starts unable to open it.
+    refused = "cannot set the mode of " + lockPath + ": " + std::strerror(errno);
   }
   if (!refused.empty()) {
     close(fd);
+    close(folderFd);
     return RunUnchecked(refused);
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int lockError = errno;
     close(fd);
     if (lockError != EWOULDBLOCK) {
+      close(folderFd);
       return RunUnchecked("cannot lock " + lockPath + ": " + std::strerror(lockError));
     }
-    AskHolderToRaise(base + ".sock");
+    AskHolderToRaise(folderFd, socketName);
+    close(folderFd);
     return 0;
   }
   g_lockFd = fd;
-  Listen(base + ".sock");
+  g_folderFd = folderFd;
+  Listen(folderFd, socketName, folder + "/" + socketName);
   return 1;
 }
 
@@ -152,13 +166,17 @@ void ReleaseInstanceLock() {
   if (g_socketFd >= 0) {
     close(g_socketFd);
     g_socketFd = -1;
-    unlink(g_socketPath.c_str());
-    g_socketPath.clear();
+    unlinkat(g_folderFd, g_socketName.c_str(), 0);
+    g_socketName.clear();
   }
   if (g_lockFd >= 0) {
     flock(g_lockFd, LOCK_UN);
     close(g_lockFd);
     g_lockFd = -1;
+  }
+  if (g_folderFd >= 0) {
+    close(g_folderFd);
+    g_folderFd = -1;
   }
 }
 

@@ -79,9 +79,18 @@ int OpenLockFolder(std::string* path, std::string* why, std::string* note) {
   // The name is easy to guess, so someone else may have put anything there
   // first: it is used only when it passes the same test.
   *path = TempFolder() + "/shooter-" + std::to_string(geteuid());
-  if (mkdir(path->c_str(), 0700) != 0 && errno != EEXIST) {
+  const bool made = mkdir(path->c_str(), 0700) == 0;
+  if (!made && errno != EEXIST) {
     *why = "cannot make " + *path + ": " + std::strerror(errno);
     return -1;
   }
-  return OpenPrivateFolder(*path, why);
+  const int fd = OpenPrivateFolder(*path, why);
+  // A umask such as 0277 leaves the folder without the owner's write, and
+  // every later start would find it shut.
+  if (fd >= 0 && made && fchmod(fd, 0700) != 0) {
+    *why = "cannot set the mode of " + *path + ": " + std::strerror(errno);
+    close(fd);
+    return -1;
+  }
+  return fd;
 }

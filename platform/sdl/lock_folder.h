@@ -4,8 +4,8 @@
 #include <string>
 
 // XDG_RUNTIME_DIR when it is such a folder, otherwise TMPDIR's (or /tmp's)
-// "shooter-UID", made with mode 0700 when missing. Returns an open descriptor
-// of the folder and its path in *path; -1 when there is no such folder, with
-// the reason in *why. *note tells why XDG_RUNTIME_DIR was passed over, when
-// it was set.
+// "shooter-UID", made with mode 0700, whatever the umask, when missing.
+// Returns an open descriptor of the folder and its path in *path; -1 when
+// there is no such folder, with the reason in *why. *note tells why
+// XDG_RUNTIME_DIR was passed over, when it was set.
 int OpenLockFolder(std::string* path, std::string* why, std::string* note);

@@ -1,8 +1,10 @@
 # Shared by the script tests (sourced, not a test itself): a private temporary
-# folder $tmp removed at exit, and `check DESCRIPTION COMMAND...`, which prints
-# PASS or FAIL and remembers a failure in $fail for the script's exit status.
+# folder $tmp, and `check DESCRIPTION COMMAND...`, which runs the command,
+# prints PASS or FAIL and remembers a failure in $fail for `exit $fail`.
+# At exit the script's own `cleanup`, when it has one, runs before $tmp goes.
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+cleanup() { :; }
+trap 'cleanup; rm -rf "$tmp"' EXIT
 fail=0
 check() {
   local what=$1; shift

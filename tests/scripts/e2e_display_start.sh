@@ -10,15 +10,13 @@
 set -u
 
 build=$(cd "${1:-.}" && pwd)
-title="ZORVANDELIK SF SHOOTING VERSION2"
 programs="${E2E_PROGRAMS:-shooter-360x480 shooter}"
 
 source "$(dirname "$0")/xvfb.bash"
 e2e_require xvfb-run xdotool
 e2e_enter_xvfb "$0" "$build"
 
-runtime=$(mktemp -d)
-export XDG_RUNTIME_DIR="$runtime"
+export XDG_RUNTIME_DIR="$tmp"
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 number=${DISPLAY#:}
@@ -33,9 +31,7 @@ cleanup() {
     kill -KILL "$pid" 2> /dev/null
     wait "$pid" 2> /dev/null
   done
-  rm -rf "$runtime"
 }
-trap cleanup EXIT
 
 if [ -z "$xserver" ] || ! kill -0 "$xserver" 2> /dev/null; then
   echo "FAIL: the X server of $DISPLAY is not found"
@@ -50,7 +46,7 @@ done
 
 for program in $programs; do
   exe="$build/$program"
-  err="$runtime/$program.err"
+  err="$tmp/$program.err"
 
   # The only client holds a connection; it leaves while the server is held,
   # and the program connects meanwhile.
@@ -66,51 +62,31 @@ for program in $programs; do
   sleep 1
   kill -CONT "$xserver"
 
-  win=""
-  for ((i = 0; i < 150; i++)); do
-    win=$(xdotool search --onlyvisible --pid "$running" --name "^${title}\$" 2> /dev/null | tail -n 1)
-    [ -n "$win" ] && break
-    kill -0 "$running" 2> /dev/null || break
-    sleep 0.1
-  done
-  check "$program: its window shows although the server's reset turned it away" \
-    "$([ -n "$win" ] && echo 0 || echo 1)"
-  [ -n "$win" ] || sed 's/^/  | /' "$err"
-  if [ -n "$win" ]; then
-    # The display may make the window anew when it sets up its renderer.
-    for ((i = 0; i < 30; i++)); do
-      sleep 0.2
-      now=$(xdotool search --onlyvisible --pid "$running" --name "^${title}\$" 2> /dev/null | tail -n 1)
-      [ -n "$now" ] && [ "$now" = "$win" ] && break
-      win=$now
-    done
-    xdotool windowfocus --sync "$win" > /dev/null 2>&1
+  e2e_wait_window "$running"
+  check "$program: its window shows although the server's reset turned it away" [ -n "$window" ]
+  if [ -n "$window" ]; then
+    xdotool windowfocus --sync "$window" > /dev/null 2>&1
     xdotool key Escape > /dev/null 2>&1
+  else
+    sed 's/^/  | /' "$err"
   fi
   status=-1
-  for ((i = 0; i < 50; i++)); do
-    if ! kill -0 "$running" 2> /dev/null; then
-      wait "$running"
-      status=$?
-      break
-    fi
-    sleep 0.1
-  done
+  e2e_wait_exit "$running" 50
   kill -KILL "$running" 2> /dev/null
   wait "$running" 2> /dev/null
   running=""
-  check "$program: ESC ends it with status 0 (status $status)" "$([ "$status" -eq 0 ] && echo 0 || echo 1)"
+  check "$program: ESC ends it with status 0 (status $status)" [ "$status" -eq 0 ]
 
   # Nobody serves the display: the driver's own reason, within seconds.
   start=$SECONDS
   DISPLAY=":$absent" timeout 30 "$exe" > /dev/null 2> "$err"
   status=$?
-  check "$program: a display nobody serves ends it with status 1 (status $status, $((SECONDS - start)) s)" \
-    "$([ "$status" -eq 1 ] && [ $((SECONDS - start)) -le 5 ] && echo 0 || echo 1)"
-  grep -qF "shooter: cannot create the window: the display DISPLAY=\":$absent\" could not be opened (SDL: " "$err"
-  check "$program: the message names the display and the driver's reason" $?
-  ! grep -q "no display found" "$err"
-  check "$program: no advice meant for a machine without a display" $?
+  took=$((SECONDS - start))
+  check "$program: a display nobody serves ends it with status 1 (status $status, $took s)" \
+    [ "$status" -eq 1 -a "$took" -le 5 ]
+  check "$program: the message names the display and the driver's reason" \
+    grep -qF "shooter: cannot create the window: the display DISPLAY=\":$absent\" could not be opened (SDL: " "$err"
+  check "$program: no advice meant for a machine without a display" bash -c "! grep -q 'no display found' '$err'"
   sed 's/^/  | /' "$err"
 
   # A driver the player names is not tried again, DISPLAY or not: a name that
@@ -125,7 +101,7 @@ for program in $programs; do
     if [ -z "$fastest" ] || [ "$took" -lt "$fastest" ]; then fastest=$took; fi
   done
   check "$program: SDL_VIDEODRIVER=none-such ends it with status 1 without a retry (status $status, fastest start $fastest ms)" \
-    "$([ "$status" -eq 1 ] && [ "$fastest" -lt 1500 ] && echo 0 || echo 1)"
+    [ "$status" -eq 1 -a "$fastest" -lt 1500 ]
 done
 
-e2e_finish
+exit $fail

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The real program's single-instance lock in a virtual X server. Without
 # XDG_RUNTIME_DIR, or with one that does not exist, the lock lives in a
-# private folder of the user's in TMPDIR and a second copy still finds the
-# first and exits with 0. Whatever someone else has put under that folder's
-# predictable name (another user's locked file, a FIFO, a link, a folder
-# others may write) neither stops the game nor hangs it: its window shows and
-# stderr says it runs without the check. Usage: e2e_lock_xvfb.sh <build-dir>
+# private folder of the user's in TMPDIR (mode 0700 whatever the umask) and a
+# second copy still finds the first and exits with 0. Whatever someone else
+# has put under that folder's predictable name (another user's locked file,
+# a FIFO, a link, a folder others may write) neither stops the game nor hangs
+# it: its window shows and stderr says it runs without the check. Another
+# user's file needs root, as CI has; anyone else skips that case.
+# Usage: e2e_lock_xvfb.sh <build-dir>
 set -u
 
 build=$(cd "${1:-.}" && pwd)
-title="ZORVANDELIK SF SHOOTING VERSION2"
 exe="$build/${E2E_PROGRAM:-shooter-360x480}"
 unchecked="running without the single-instance check"
 
@@ -19,8 +20,7 @@ e2e_enter_xvfb "$0" "$build"
 
 # A shared temporary folder of the test's own, like /tmp (sticky, anyone may
 # write), so the predictable name is never one another test or user meets.
-root=$(mktemp -d)
-export TMPDIR="$root/tmp"
+export TMPDIR="$tmp/tmp"
 mkdir "$TMPDIR" && chmod 1777 "$TMPDIR"
 per_user="$TMPDIR/shooter-$(id -u)"
 export SDL_AUDIODRIVER=dummy
@@ -38,84 +38,50 @@ stop() {  # pid
 cleanup() {
   stop "$first"
   stop "$holder"
-  rm -rf "$root"
-}
-trap cleanup EXIT
-
-check() {  # description, condition...
-  local what=$1; shift
-  if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
 }
 
-window_id() {
-  xdotool search --onlyvisible --name "^${title}\$" 2> /dev/null | tail -n 1
-}
-
-# Starts the first copy with its stderr in $root/first.err; true once its
+# Starts the first copy with its stderr in $tmp/first.err; true once its
 # window shows, false when it ends first or 15 s pass.
 start_first() {
-  "$exe" > /dev/null 2> "$root/first.err" &
+  "$exe" > /dev/null 2> "$tmp/first.err" &
   first=$!
-  local i win="" now
-  for ((i = 0; i < 150; i++)); do
-    win=$(window_id)
-    [ -n "$win" ] && break
-    kill -0 "$first" 2> /dev/null || return 1
-    sleep 0.1
-  done
-  [ -n "$win" ] || return 1
-  # The display may make the window anew when it sets up its renderer; go on
-  # once the same window has been seen for a moment.
-  for ((i = 0; i < 30; i++)); do
-    sleep 0.2
-    now=$(window_id)
-    [ -n "$now" ] && [ "$now" = "$win" ] && return 0
-    win=$now
-  done
-  return 0
+  e2e_wait_window "$first"
 }
 
 # ESC to the first copy; true when it ends with status 0 within 5 s.
 end_first() {
-  local win i
-  win=$(window_id)
+  local win status=-1
+  win=$(e2e_window_of "$first")
   xdotool windowfocus "$win" > /dev/null 2>&1
   xdotool key --window "$win" Escape > /dev/null 2>&1
-  for ((i = 0; i < 50; i++)); do
-    if ! kill -0 "$first" 2> /dev/null; then
-      wait "$first"
-      local status=$?
-      first=""
-      [ "$status" -eq 0 ]
-      return
-    fi
-    sleep 0.1
-  done
+  e2e_wait_exit "$first" 50
   stop "$first"
   first=""
-  return 1
+  [ "$status" -eq 0 ]
 }
 
-# A second copy: ends with 0 within 3 s, with its stderr in $root/second.err.
+# A second copy: ends with 0 within 3 s, with its stderr in $tmp/second.err.
 second_leaves() {
   local start=$SECONDS
-  timeout 10 "$exe" > /dev/null 2> "$root/second.err"
+  timeout 10 "$exe" > /dev/null 2> "$tmp/second.err"
   [ $? -eq 0 ] && [ $((SECONDS - start)) -le 3 ]
 }
 
 # The lock in a folder of the user's own, made private; a second copy finds it.
-for runtime in "" "$root/gone"; do
+lock_file="$per_user/$e2e_title:ZoMutex.lock"
+mask=$(umask)
+for label in "no XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR names a missing folder" "umask 0277"; do
   rm -rf "$per_user"
-  if [ -z "$runtime" ]; then
-    label="no XDG_RUNTIME_DIR"
-    unset XDG_RUNTIME_DIR
-  else
-    label="XDG_RUNTIME_DIR names a missing folder"
-    export XDG_RUNTIME_DIR="$runtime"
-  fi
+  unset XDG_RUNTIME_DIR
+  runtime=""
+  case $label in
+    XDG_RUNTIME_DIR*) runtime="$tmp/gone"; export XDG_RUNTIME_DIR="$runtime" ;;
+    umask*) umask 0277 ;;
+  esac
   if ! start_first; then
+    umask "$mask"
     check "$label: the window shows" false
-    sed 's/^/  | /' "$root/first.err"
+    sed 's/^/  | /' "$tmp/first.err"
     stop "$first"
     first=""
     continue
@@ -123,12 +89,14 @@ for runtime in "" "$root/gone"; do
   check "$label: the window shows" true
   check "$label: the lock folder $per_user is private" \
     bash -c "[ -d '$per_user' ] && [ ! -L '$per_user' ] && [ \"\$(stat -c %a '$per_user')\" = 700 ]"
+  check "$label: the lock file is the user's to read and write" [ "$(stat -c %a "$lock_file")" = 600 ]
   check "$label: a second copy finds the first and exits with 0 at once" second_leaves
+  umask "$mask"
   if [ -n "$runtime" ]; then
     check "$label: stderr says where the lock went" \
-      grep -qF "shooter: the single-instance lock is kept in $per_user" "$root/first.err"
+      grep -qF "shooter: the single-instance lock is kept in $per_user" "$tmp/first.err"
   else
-    check "$label: nothing on stderr about the lock" bash -c "! grep -q 'lock\\|instance' '$root/first.err'"
+    check "$label: nothing on stderr about the lock" bash -c "! grep -q 'lock\\|instance' '$tmp/first.err'"
   fi
   check "$label: ESC ends the first with 0" end_first
 done
@@ -146,30 +114,36 @@ plant() {  # what
       sleep 0.2
       ;;
     "a FIFO") mkfifo "$per_user" ;;
-    "a link to a private folder") mkdir -m 700 "$root/real" && ln -s "$root/real" "$per_user" ;;
+    "a link to a private folder") mkdir -m 700 "$tmp/real" && ln -s "$tmp/real" "$per_user" ;;
     "a group-writable folder") mkdir "$per_user" && chmod 770 "$per_user" ;;
   esac
 }
-for what in "another user's locked file" "a FIFO" "a link to a private folder" "a group-writable folder"; do
+planted=("a FIFO" "a link to a private folder" "a group-writable folder")
+if [ "$(id -u)" -eq 0 ]; then
+  planted+=("another user's locked file")
+else
+  echo "SKIP another user's locked file: making a file of another user needs root (CI runs the tests as root)"
+fi
+for what in "${planted[@]}"; do
   if ! plant "$what"; then
-    check "$what: planted (another user's file needs root, as CI has)" false
+    check "$what: planted" false
     continue
   fi
   if start_first; then
     check "$what: the window shows" true
     check "$what: stderr says the game runs unchecked" \
-      grep -qF "shooter: $per_user " "$root/first.err"
-    check "$what: ... and why" grep -qF "; $unchecked" "$root/first.err"
+      grep -qF "shooter: $per_user " "$tmp/first.err"
+    check "$what: ... and why" grep -qF "; $unchecked" "$tmp/first.err"
     check "$what: ESC ends it with 0" end_first
   else
     check "$what: the window shows" false
-    sed 's/^/  | /' "$root/first.err"
+    sed 's/^/  | /' "$tmp/first.err"
     stop "$first"
     first=""
   fi
   stop "$holder"
   holder=""
-  rm -rf "$per_user" "$root/real"
+  rm -rf "$per_user" "$tmp/real"
 done
 
-e2e_finish
+exit $fail

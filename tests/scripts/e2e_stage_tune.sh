@@ -9,14 +9,12 @@
 set -u
 
 build=$(cd "${1:-.}" && pwd)
-title="ZORVANDELIK SF SHOOTING VERSION2"
 programs="${E2E_PROGRAMS:-shooter-360x480 shooter}"
 
 source "$(dirname "$0")/xvfb.bash"
 e2e_require xvfb-run xdotool
 e2e_enter_xvfb "$0" "$build"
 
-tmp=$(mktemp -d)
 export XDG_RUNTIME_DIR="$tmp/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export SDL_AUDIODRIVER=dummy
@@ -28,9 +26,7 @@ cleanup() {
     kill -KILL "$running" 2> /dev/null
     wait "$running" 2> /dev/null
   fi
-  rm -rf "$tmp"
 }
-trap cleanup EXIT
 
 # The tunes, as standard MIDI files.
 header='MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
@@ -82,50 +78,18 @@ make_folder() {  # folder, program, tune
   cp "$3" "$1/MIDI/QTMU1.MID"
 }
 
-window_of() {
-  xdotool search --onlyvisible --pid "$1" --name "^${title}\$" 2> /dev/null | tail -n 1
-}
-
-# Waits up to $2 tenths of a second for process $1 to end; its status in $status.
-wait_exit() {
-  local i
-  for ((i = 0; i < $2; i++)); do
-    if ! kill -0 "$1" 2> /dev/null; then
-      wait "$1"
-      status=$?
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
 # Starts the program, presses Enter on the title and checks that the screen
 # still changes a second and a half later, that is, frames run.
 start_stage() {  # folder, program, label
   # A job started in the background by a script ignores SIGINT, unless told.
   env --default-signal=INT "$1/$2" > /dev/null 2> "$1/stderr" &
   running=$!
-  local win="" now i
-  for ((i = 0; i < 150; i++)); do
-    win=$(window_of "$running")
-    [ -n "$win" ] && break
-    kill -0 "$running" 2> /dev/null || break
-    sleep 0.1
-  done
-  if [ -z "$win" ]; then
-    check "$3: window shows" 1
+  if ! e2e_wait_window "$running"; then
+    check "$3: window shows" false
     sed 's/^/  | /' "$1/stderr"
     return 1
   fi
-  # The display may make the window anew when it sets up its renderer.
-  for ((i = 0; i < 30; i++)); do
-    sleep 0.2
-    now=$(window_of "$running")
-    [ -n "$now" ] && [ "$now" = "$win" ] && break
-    win=$now
-  done
-  xdotool windowfocus --sync "$win" > /dev/null 2>&1
+  xdotool windowfocus --sync "$window" > /dev/null 2>&1
   sleep 0.3
   # Held for a while: the title reads the key in its own frame.
   xdotool keydown Return > /dev/null 2>&1
@@ -134,8 +98,7 @@ start_stage() {  # folder, program, label
   sleep 1.5
   cp "$E2E_FBDIR/Xvfb_screen0" "$tmp/before"
   sleep 0.3
-  cmp -s "$tmp/before" "$E2E_FBDIR/Xvfb_screen0"
-  check "$3: the stage's frames run after Enter" "$([ $? -ne 0 ] && echo 0 || echo 1)"
+  check "$3: the stage's frames run after Enter" bash -c "! cmp -s '$tmp/before' '$E2E_FBDIR/Xvfb_screen0'"
   return 0
 }
 
@@ -146,18 +109,17 @@ end_with() {  # how (ESC, TERM or INT), folder, label
     *) kill -"$1" "$running" ;;
   esac
   status=-1
-  if wait_exit "$running" 10; then
-    check "$3: $1 ends it within a second with status 0 (status $status)" \
-      "$([ "$status" -eq 0 ] && echo 0 || echo 1)"
+  if e2e_wait_exit "$running" 10; then
+    check "$3: $1 ends it within a second with status 0 (status $status)" [ "$status" -eq 0 ]
   else
-    check "$3: $1 ends it within a second" 1
+    check "$3: $1 ends it within a second" false
     kill -KILL "$running" 2> /dev/null
     wait "$running" 2> /dev/null
   fi
   running=""
   local size
   size=$(wc -c < "$2/stderr")
-  check "$3: stderr stays small ($size bytes)" "$([ "$size" -lt 65536 ] && echo 0 || echo 1)"
+  check "$3: stderr stays small ($size bytes)" [ "$size" -lt 65536 ]
 }
 
 for program in $programs; do
@@ -170,12 +132,11 @@ for program in $programs; do
       label="$program, $tune tune, $how"
       start_stage "$folder" "$program" "$label" && end_with "$how" "$folder" "$label"
       if [ "$tune" = dense ]; then
-        grep -q "QTMU1.MID: .*real time" "$folder/stderr"
-        check "$label: the tune is refused, named on stderr" $?
+        check "$label: the tune is refused, named on stderr" grep -q "QTMU1.MID: .*real time" "$folder/stderr"
       fi
       rm -rf "$folder"
     done
   done
 done
 
-e2e_finish
+exit $fail

@@ -5,7 +5,6 @@
 set -u
 
 build=$(cd "${1:-.}" && pwd)
-title="ZORVANDELIK SF SHOOTING VERSION2"
 programs="${E2E_PROGRAMS:-shooter-360x480 shooter}"
 
 source "$(dirname "$0")/xvfb.bash"
@@ -15,8 +14,7 @@ e2e_enter_xvfb "$0" "$build"
 # A private lock directory, so no copy running outside the test is ever met,
 # and no sound device is needed. The X and SDL libraries keep allocations to
 # the end; their leaks are not the program's.
-runtime=$(mktemp -d)
-export XDG_RUNTIME_DIR="$runtime"
+export XDG_RUNTIME_DIR="$tmp"
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
@@ -26,17 +24,13 @@ cleanup() {
     kill "$first" 2> /dev/null
     wait "$first" 2> /dev/null
   fi
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
-
-window_id() {
-  xdotool search --onlyvisible --name "^${title}\$" 2> /dev/null | tail -n 1
 }
 
-# Writes the X screen as a PNG beside the programs, for a look by eye.
+# Writes the X screen as a PNG beside the programs, for a look by eye, when
+# the build is the tester's to write.
 screenshot() {
   local out="$build/e2e_$1.png"
+  [ -w "$build" ] || return 0
   [ -n "${E2E_FBDIR:-}" ] && [ -f "$E2E_FBDIR/Xvfb_screen0" ] || return 0
   command -v python3 > /dev/null 2>&1 || return 0
   python3 - "$E2E_FBDIR/Xvfb_screen0" "$out" << 'EOF' && echo "INFO: screenshot $out"
@@ -64,82 +58,53 @@ open(sys.argv[2], "wb").write(png)
 EOF
 }
 
-# Waits up to $2 tenths of a second for process $1 to end; its status in $status.
-wait_exit() {
-  local i
-  for ((i = 0; i < $2; i++)); do
-    if ! kill -0 "$1" 2> /dev/null; then
-      wait "$1"
-      status=$?
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
 for program in $programs; do
   exe="$build/$program"
   if [ ! -x "$exe" ]; then
-    check "$program: executable exists" 1
+    check "$program: executable exists" false
     continue
   fi
-  log="$build/e2e_$program.log"
+  log="$tmp/$program.log"
   "$exe" > "$log" 2>&1 &
   first=$!
 
-  win=""
-  for ((i = 0; i < 150; i++)); do
-    win=$(window_id)
-    [ -n "$win" ] && break
-    kill -0 "$first" 2> /dev/null || break
-    sleep 0.1
-  done
-  if [ -z "$win" ]; then
+  if ! e2e_wait_window "$first"; then
     if kill -0 "$first" 2> /dev/null; then
-      check "$program: window \"$title\" shows within 15 s" 1
+      check "$program: window \"$e2e_title\" shows within 15 s" false
       kill "$first" 2> /dev/null
       wait "$first" 2> /dev/null
     else
       wait "$first"
-      check "$program: window \"$title\" shows (the program ended with status $?)" 1
+      check "$program: window \"$e2e_title\" shows (the program ended with status $?)" false
     fi
     first=""
     sed 's/^/  | /' "$log"
     continue
   fi
-  check "$program: window \"$title\" shows" 0
-  # The display may make the window anew when it sets up its renderer; go on
-  # once the same window has been seen for a moment.
-  for ((i = 0; i < 30; i++)); do
-    sleep 0.2
-    now=$(window_id)
-    [ -n "$now" ] && [ "$now" = "$win" ] && break
-    win=$now
-  done
+  check "$program: window \"$e2e_title\" shows" true
 
   start=$SECONDS
   timeout 10 "$exe" > "$log.second" 2>&1
   second=$?
-  check "$program: a second copy exits with 0 at once (status $second, $((SECONDS - start)) s)" \
-    "$([ "$second" -eq 0 ] && [ $((SECONDS - start)) -le 3 ] && echo 0 || echo 1)"
-  kill -0 "$first" 2> /dev/null
-  check "$program: the first copy keeps running" $?
+  took=$((SECONDS - start))
+  check "$program: a second copy exits with 0 at once (status $second, $took s)" \
+    [ "$second" -eq 0 -a "$took" -le 3 ]
+  check "$program: the first copy keeps running" kill -0 "$first"
 
   screenshot "$program"
 
-  win=$(window_id)
+  win=$(e2e_window_of "$first")
   xdotool windowfocus "$win" > /dev/null 2>&1
   xdotool key --window "$win" Escape > /dev/null 2>&1
   status=-1
-  if wait_exit "$first" 50; then
-    check "$program: ESC ends it with status 0 (status $status)" "$([ "$status" -eq 0 ] && echo 0 || echo 1)"
+  if e2e_wait_exit "$first" 50; then
+    check "$program: ESC ends it with status 0 (status $status)" [ "$status" -eq 0 ]
   else
-    check "$program: ESC ends it within 5 s" 1
+    check "$program: ESC ends it within 5 s" false
     kill "$first" 2> /dev/null
     wait "$first" 2> /dev/null
   fi
   first=""
 done
 
-e2e_finish
+exit $fail

@@ -1,4 +1,5 @@
-# Shared by the e2e scripts (sourced, not a test itself).
+# Shared by the e2e scripts (sourced, not a test itself), beside check.bash.
+source "$(dirname "${BASH_SOURCE[0]}")/check.bash"
 
 # Fails the test when a tool it needs is missing: CI installs them all.
 e2e_require() {  # tool...
@@ -16,33 +17,53 @@ e2e_require() {  # tool...
 # a free one); the server's screen can be read back from $E2E_FBDIR/Xvfb_screen0.
 e2e_enter_xvfb() {  # script, args...
   [ -n "${E2E_XVFB_INNER:-}" ] && return 0
-  local fbdir rc server=(-a)
-  fbdir=$(mktemp -d)
+  local server=(-a)
   [ -n "${E2E_SERVER_NUM:-}" ] && server=(-n "$E2E_SERVER_NUM")
-  E2E_XVFB_INNER=1 E2E_FBDIR="$fbdir" \
-    xvfb-run "${server[@]}" -s "-screen 0 1280x1024x24 -fbdir $fbdir" bash "$@"
-  rc=$?
-  rm -rf "$fbdir"
-  exit $rc
+  E2E_XVFB_INNER=1 E2E_FBDIR="$tmp" \
+    xvfb-run "${server[@]}" -s "-screen 0 1280x1024x24 -fbdir $tmp" bash "$@"
+  exit $?
 }
 
-# `check NAME STATUS` prints PASS or FAIL (STATUS 0 passes) and counts the
-# failures; `e2e_finish` ends the script with 1 when any check failed.
-failures=0
-check() {  # name, 0 for pass
-  if [ "$2" -eq 0 ]; then
-    echo "PASS: $1"
-  else
-    echo "FAIL: $1"
-    failures=$((failures + 1))
-  fi
+e2e_title="ZORVANDELIK SF SHOOTING VERSION2"
+
+# The id of process $1's game window, empty while it shows none.
+e2e_window_of() {  # pid
+  xdotool search --onlyvisible --pid "$1" --name "^${e2e_title}\$" 2> /dev/null | tail -n 1
 }
-e2e_finish() {
-  local name
-  name=$(basename "$0" .sh)
-  if [ "$failures" -ne 0 ]; then
-    echo "$name: $failures check(s) failed"
-    exit 1
-  fi
-  echo "$name: all checks passed"
+
+# Waits for process $1's window to show and then to hold still (the display
+# may make the window anew when it sets up its renderer); its id in $window.
+# False when the process ends first or no window shows within 15 s.
+e2e_wait_window() {  # pid
+  local i now
+  window=""
+  for ((i = 0; i < 150; i++)); do
+    window=$(e2e_window_of "$1")
+    [ -n "$window" ] && break
+    kill -0 "$1" 2> /dev/null || return 1
+    sleep 0.1
+  done
+  [ -n "$window" ] || return 1
+  for ((i = 0; i < 30; i++)); do
+    sleep 0.2
+    now=$(e2e_window_of "$1")
+    [ -n "$now" ] && [ "$now" = "$window" ] && return 0
+    window=$now
+  done
+  [ -n "$window" ]
+}
+
+# Waits up to $2 tenths of a second for process $1 to end; true when it has,
+# with its exit status in $status.
+e2e_wait_exit() {  # pid, tenths
+  local i
+  for ((i = 0; i < $2; i++)); do
+    if ! kill -0 "$1" 2> /dev/null; then
+      wait "$1"
+      status=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
 }

@@ -1,12 +1,15 @@
 // The real program's single-instance lock: it lives only in a folder of this
 // user's that nobody else can write, and whatever someone else has put in its
 // place never stops the game, hangs it or lets two copies run unnoticed.
-// Files of another user need root, as CI has.
+// Files of another user need root, as CI has; anyone else skips those cases.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,6 +25,12 @@ namespace {
 const char LockName[] = "TEST TITLE:ZoMutex";
 const char Unchecked[] = "running without the single-instance check";
 constexpr uid_t OtherUser = 4242;
+const char NeedsRoot[] = "making a file of another user needs root (CI runs the tests as root)";
+
+// What someone else does between the game's check of its folder and its use
+// of it: run once, at the next flock, when the folder has been checked and the
+// lock file opened.
+std::function<void()> g_atNextFlock;
 
 // Public: the tables' planting steps reach it through a pointer.
 class InstanceLockTest : public ::testing::Test {
@@ -45,6 +54,7 @@ class InstanceLockTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    g_atNextFlock = nullptr;
     plat::ReleaseInstanceLock();
     if (otherLock_ >= 0) close(otherLock_);
     for (const auto& [name, value] : saved_) {
@@ -76,8 +86,7 @@ class InstanceLockTest : public ::testing::Test {
   }
 
   static void GiveAway(const std::string& path) {
-    ASSERT_EQ(lchown(path.c_str(), OtherUser, OtherUser), 0)
-        << "making a file of another user needs root (CI runs the tests as root)";
+    ASSERT_EQ(lchown(path.c_str(), OtherUser, OtherUser), 0) << NeedsRoot;
   }
 
   // What another user or a first copy does: holds a lock on the file.
@@ -88,9 +97,9 @@ class InstanceLockTest : public ::testing::Test {
   }
 
   // One start of the game's check: its result, and what it said on stderr.
-  int32_t Acquire() {
+  int32_t Acquire(const std::string& name = LockName) {
     ::testing::internal::CaptureStderr();
-    const int32_t result = plat::AcquireInstanceLock(LockName);
+    const int32_t result = plat::AcquireInstanceLock(name);
     said_ = ::testing::internal::GetCapturedStderr();
     return result;
   }
@@ -100,78 +109,40 @@ class InstanceLockTest : public ::testing::Test {
     return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
   }
 
-  std::string root_, tmp_, perUser_, said_;
-  int otherLock_ = -1;
-  std::map<std::string, std::pair<bool, std::string>> saved_;
-};
-
-// Without its socket the copy still holds the lock and runs; it says that a
-// second copy cannot raise its window.
-TEST_F(InstanceLockTest, ASocketThatCannotBeMadeIsSaid) {
-  const struct {
-    const char* what;
-    std::string folder;
-    bool plantFile;
-    const char* said;
-  } cases[] = {
-      {"a path too long for a socket", root_ + "/" + std::string(120, 'r'), false, "too long for a socket"},
-      {"a file under the socket's name", root_ + "/planted", true, "something else stands under that name"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    setenv("XDG_RUNTIME_DIR", Folder(c.folder, 0700).c_str(), 1);
-    if (c.plantFile) MakeFile(c.folder + "/" + LockName + ".sock", 0600);
-    EXPECT_EQ(Acquire(), 1);
-    EXPECT_TRUE(plat::InstanceLockHeld());
-    EXPECT_NE(said_.find(c.said), std::string::npos) << said_;
-    EXPECT_NE(said_.find("a second copy will not raise this window"), std::string::npos) << said_;
-    plat::ReleaseInstanceLock();
+  static ino_t InodeOf(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
   }
-}
 
-TEST_F(InstanceLockTest, APrivateRuntimeFolderHoldsTheLockAndASecondCopyFindsIt) {
-  const std::string runtime = Folder(root_ + "/runtime", 0700);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  const std::string lock = runtime + "/" + LockName + ".lock";
+  // A datagram socket of the user's at path, as a running copy has.
+  static int BindSocket(const std::string& path) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    EXPECT_LT(path.size(), sizeof addr.sun_path) << path;
+    path.copy(addr.sun_path, sizeof addr.sun_path - 1);
+    const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0) << path;
+    return fd;
+  }
 
-  EXPECT_EQ(Acquire(), 1);
-  EXPECT_TRUE(plat::InstanceLockHeld());
-  EXPECT_EQ(said_, "");
-  EXPECT_EQ(ModeOf(lock), S_IFREG | 0600);
-  EXPECT_FALSE(std::filesystem::exists(perUser_)) << "nothing is made in the shared folder";
-  plat::ReleaseInstanceLock();
-
-  HoldLock(lock);  // the first copy
-  EXPECT_EQ(Acquire(), 0);
-  EXPECT_FALSE(plat::InstanceLockHeld());
-  EXPECT_EQ(said_, "");
-}
-
-// Without a usable XDG_RUNTIME_DIR the lock goes to a folder of the user's own
-// in TMPDIR, made private; a second copy still finds the first there.
-TEST_F(InstanceLockTest, WithoutARuntimeFolderTheLockGoesToAPrivateFolderOfTheUser) {
-  const struct {
+  // Rows of the tables below; a planting step reaches the fixture through t.
+  using Runtime = std::function<std::string(InstanceLockTest* t)>;  // "" leaves it unset
+  using Plant = std::function<void(InstanceLockTest* t)>;
+  struct PerUserCase {
     const char* what;
-    std::function<std::string(InstanceLockTest*)> runtime;  // "" leaves it unset
-    const char* note;
-  } cases[] = {
-      {"unset", [](InstanceLockTest*) { return std::string(); }, ""},
-      {"missing", [](InstanceLockTest* t) { return t->root_ + "/gone"; }, " does not exist"},
-      {"relative", [](InstanceLockTest*) { return std::string("run/user"); }, " is not an absolute path"},
-      {"a link", [](InstanceLockTest* t) {
-         const std::string real = t->Folder(t->root_ + "/real", 0700);
-         EXPECT_EQ(symlink(real.c_str(), (t->root_ + "/link").c_str()), 0);
-         return t->root_ + "/link";
-       }, " is a link"},
-      {"group-writable", [](InstanceLockTest* t) { return t->Folder(t->root_ + "/shared", 0770); },
-       " may be written by others (mode 0770)"},
-      {"another user's", [](InstanceLockTest* t) {
-         const std::string other = t->Folder(t->root_ + "/theirs", 0700);
-         GiveAway(other);
-         return other;
-       }, " belongs to another user (uid 4242)"},
+    Runtime runtime;
+    const char* note;  // after XDG_RUNTIME_DIR's value
   };
-  for (const auto& c : cases) {
+  struct RefusedCase {
+    const char* what;
+    Plant plant;
+    std::string why;
+  };
+
+  // XDG_RUNTIME_DIR unusable: the lock goes to the private folder in TMPDIR,
+  // and a second copy finds it there.
+  void ExpectLockInPerUserFolder(const PerUserCase& c) {
     SCOPED_TRACE(c.what);
     std::error_code ignored;
     std::filesystem::remove_all(perUser_, ignored);
@@ -197,39 +168,10 @@ TEST_F(InstanceLockTest, WithoutARuntimeFolderTheLockGoesToAPrivateFolderOfTheUs
     close(otherLock_);
     otherLock_ = -1;
   }
-}
 
-// Someone else got to the predictable name first: the game runs, unchecked,
-// says why, and leaves what it found alone.
-TEST_F(InstanceLockTest, AnythingButAPrivateFolderUnderThePredictableNameIsPassedOver) {
-  const struct {
-    const char* what;
-    std::function<void(InstanceLockTest*)> plant;
-    std::string why;  // after the path
-  } cases[] = {
-      {"another user's file, locked", [](InstanceLockTest* t) {
-         MakeFile(t->perUser_, 0644);
-         GiveAway(t->perUser_);
-         t->HoldLock(t->perUser_);
-       }, " is not a folder"},
-      {"a FIFO", [](InstanceLockTest* t) { ASSERT_EQ(mkfifo(t->perUser_.c_str(), 0666), 0); }, " is not a folder"},
-      {"a link to a private folder", [](InstanceLockTest* t) {
-         const std::string real = t->Folder(t->root_ + "/real", 0700);
-         ASSERT_EQ(symlink(real.c_str(), t->perUser_.c_str()), 0);
-       }, " is a link"},
-      {"a dangling link", [](InstanceLockTest* t) {
-         ASSERT_EQ(symlink((t->root_ + "/nowhere").c_str(), t->perUser_.c_str()), 0);
-       }, " is a link"},
-      {"a group-writable folder", [](InstanceLockTest* t) { t->Folder(t->perUser_, 0770); },
-       " may be written by others (mode 0770)"},
-      {"a folder anyone may write", [](InstanceLockTest* t) { t->Folder(t->perUser_, 01777); },
-       " may be written by others (mode 1777)"},
-      {"another user's folder", [](InstanceLockTest* t) {
-         t->Folder(t->perUser_, 0700);
-         GiveAway(t->perUser_);
-       }, " belongs to another user (uid 4242)"},
-  };
-  for (const auto& c : cases) {
+  // Something planted under the predictable name: the game runs unchecked,
+  // says why (c.why follows the name), and leaves what it found alone.
+  void ExpectPredictableNamePassedOver(const RefusedCase& c) {
     SCOPED_TRACE(c.what);
     c.plant(this);
     const mode_t planted = ModeOf(perUser_);
@@ -246,19 +188,220 @@ TEST_F(InstanceLockTest, AnythingButAPrivateFolderUnderThePredictableNameIsPasse
     std::filesystem::remove_all(perUser_, ignored);
     std::filesystem::remove_all(root_ + "/real", ignored);
   }
+
+  // Something planted as the lock file in a private runtime folder: the game
+  // runs unchecked and says why (c.why is the whole reason).
+  void ExpectLockFileRefused(const RefusedCase& c) {
+    SCOPED_TRACE(c.what);
+    c.plant(this);
+    EXPECT_EQ(Acquire(), 1);
+    EXPECT_FALSE(plat::InstanceLockHeld());
+    EXPECT_EQ(said_, "shooter: " + c.why + "; " + Unchecked + "\n");
+    if (otherLock_ >= 0) close(otherLock_);
+    otherLock_ = -1;
+    std::error_code ignored;
+    std::filesystem::remove_all(RuntimeLock(), ignored);
+  }
+
+  // A private XDG_RUNTIME_DIR; its lock file's path.
+  std::string UsePrivateRuntime() {
+    const std::string runtime = Folder(root_ + "/runtime", 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    return RuntimeLock();
+  }
+  std::string RuntimeLock() const { return root_ + "/runtime/" + LockName + ".lock"; }
+
+  std::string root_, tmp_, perUser_, said_;
+  int otherLock_ = -1;
+  std::map<std::string, std::pair<bool, std::string>> saved_;
+};
+
+// Without its socket the copy still holds the lock and runs; it says that a
+// second copy cannot raise its window.
+TEST_F(InstanceLockTest, ASocketThatCannotBeMadeIsSaid) {
+  const struct {
+    const char* what;
+    std::string folder;
+    std::string name;
+    bool plantFile;
+    const char* said;
+  } cases[] = {
+      {"a name too long for a socket", root_ + "/long", std::string(100, 'n'), false, "too long for a socket"},
+      {"a file under the socket's name", root_ + "/planted", LockName, true, "something else stands under that name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    setenv("XDG_RUNTIME_DIR", Folder(c.folder, 0700).c_str(), 1);
+    if (c.plantFile) MakeFile(c.folder + "/" + c.name + ".sock", 0600);
+    EXPECT_EQ(Acquire(c.name), 1);
+    EXPECT_TRUE(plat::InstanceLockHeld());
+    EXPECT_NE(said_.find(c.said), std::string::npos) << said_;
+    EXPECT_NE(said_.find("a second copy will not raise this window"), std::string::npos) << said_;
+    plat::ReleaseInstanceLock();
+  }
+}
+
+// The socket is reached through the open folder, so the folder's own path may
+// be longer than a socket's address.
+TEST_F(InstanceLockTest, ASocketIsMadeInAFolderOfAnyPathLength) {
+  const std::string runtime = Folder(root_ + "/" + std::string(120, 'r'), 0700);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  const std::string socket = runtime + "/" + LockName + ".sock";
+  EXPECT_EQ(Acquire(), 1);
+  EXPECT_EQ(said_, "");
+  EXPECT_TRUE(S_ISSOCK(ModeOf(socket)));
+  plat::ReleaseInstanceLock();
+  EXPECT_EQ(ModeOf(socket), 0u) << "removed when the lock is let go";
+}
+
+// Someone who may write the folder above the lock's folder swaps it for a link
+// to another folder of the user's between the game's check and its use: the
+// socket is still made, asked and removed in the folder that was checked, and
+// what stands in the other folder under the same name is left alone.
+TEST_F(InstanceLockTest, TheSocketStaysInTheCheckedFolderWhenItsPathIsSwapped) {
+  const std::string socketName = std::string("/") + LockName + ".sock";
+  const std::string other = Folder(root_ + "/other", 0700);
+  const std::string moved = root_ + "/moved";
+  const int planted = BindSocket(other + socketName);
+  const ino_t plantedInode = InodeOf(other + socketName);
+  int swaps = 0;
+  const auto swap = [&] {
+    ++swaps;
+    EXPECT_EQ(rename(perUser_.c_str(), moved.c_str()), 0);
+    EXPECT_EQ(symlink(other.c_str(), perUser_.c_str()), 0);
+  };
+  const auto swapBack = [&] {
+    EXPECT_EQ(unlink(perUser_.c_str()), 0);
+    EXPECT_EQ(rename(moved.c_str(), perUser_.c_str()), 0);
+  };
+
+  g_atNextFlock = swap;  // the first copy
+  EXPECT_EQ(Acquire(), 1);
+  EXPECT_EQ(swaps, 1);
+  EXPECT_TRUE(plat::InstanceLockHeld());
+  EXPECT_TRUE(S_ISSOCK(ModeOf(moved + socketName))) << "made in the checked folder";
+  EXPECT_EQ(InodeOf(other + socketName), plantedInode) << "the other folder's socket is left as it was";
+  plat::ReleaseInstanceLock();
+  EXPECT_EQ(ModeOf(moved + socketName), 0u) << "removed from the checked folder";
+  EXPECT_EQ(InodeOf(other + socketName), plantedInode) << "the other folder's socket is left as it was";
+  swapBack();
+
+  const int first = BindSocket(perUser_ + socketName);
+  HoldLock(perUser_ + "/" + LockName + ".lock");
+  g_atNextFlock = swap;  // a second copy
+  EXPECT_EQ(Acquire(), 0);
+  EXPECT_EQ(swaps, 2);
+  char request = 0;
+  EXPECT_EQ(recv(first, &request, 1, MSG_DONTWAIT), 1) << "the first copy is asked to raise its window";
+  EXPECT_EQ(recv(planted, &request, 1, MSG_DONTWAIT), -1) << "nothing is sent into the other folder";
+  close(first);
+  close(planted);
+}
+
+TEST_F(InstanceLockTest, APrivateRuntimeFolderHoldsTheLockAndASecondCopyFindsIt) {
+  const std::string runtime = Folder(root_ + "/runtime", 0700);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  const std::string lock = runtime + "/" + LockName + ".lock";
+
+  EXPECT_EQ(Acquire(), 1);
+  EXPECT_TRUE(plat::InstanceLockHeld());
+  EXPECT_EQ(said_, "");
+  EXPECT_EQ(ModeOf(lock), S_IFREG | 0600);
+  EXPECT_FALSE(std::filesystem::exists(perUser_)) << "nothing is made in the shared folder";
+  plat::ReleaseInstanceLock();
+
+  HoldLock(lock);  // the first copy
+  EXPECT_EQ(Acquire(), 0);
+  EXPECT_FALSE(plat::InstanceLockHeld());
+  EXPECT_EQ(said_, "");
+}
+
+// Without a usable XDG_RUNTIME_DIR the lock goes to a folder of the user's own
+// in TMPDIR, made private; a second copy still finds the first there.
+TEST_F(InstanceLockTest, WithoutARuntimeFolderTheLockGoesToAPrivateFolderOfTheUser) {
+  const PerUserCase cases[] = {
+      {"unset", [](InstanceLockTest*) { return std::string(); }, ""},
+      {"missing", [](InstanceLockTest* t) { return t->root_ + "/gone"; }, " does not exist"},
+      {"relative", [](InstanceLockTest*) { return std::string("run/user"); }, " is not an absolute path"},
+      {"a link", [](InstanceLockTest* t) {
+         const std::string real = t->Folder(t->root_ + "/real", 0700);
+         EXPECT_EQ(symlink(real.c_str(), (t->root_ + "/link").c_str()), 0);
+         return t->root_ + "/link";
+       }, " is a link"},
+      {"group-writable", [](InstanceLockTest* t) { return t->Folder(t->root_ + "/shared", 0770); },
+       " may be written by others (mode 0770)"},
+  };
+  for (const auto& c : cases) ExpectLockInPerUserFolder(c);
+}
+
+TEST_F(InstanceLockTest, ARuntimeFolderOfAnotherUserIsPassedOver) {
+  if (geteuid() != 0) GTEST_SKIP() << NeedsRoot;
+  ExpectLockInPerUserFolder({"another user's", [](InstanceLockTest* t) {
+                               const std::string other = t->Folder(t->root_ + "/theirs", 0700);
+                               GiveAway(other);
+                               return other;
+                             }, " belongs to another user (uid 4242)"});
+}
+
+// A umask that takes the owner's own write away leaves neither the folder the
+// game makes nor its lock file shut to later starts.
+TEST_F(InstanceLockTest, AStrictUmaskDoesNotShutLaterStartsOut) {
+  const std::string lock = perUser_ + "/" + LockName + ".lock";
+  const mode_t saved = umask(0277);
+  EXPECT_EQ(Acquire(), 1);
+  EXPECT_TRUE(plat::InstanceLockHeld());
+  EXPECT_EQ(said_, "");
+  EXPECT_EQ(ModeOf(perUser_), S_IFDIR | 0700);
+  EXPECT_EQ(ModeOf(lock), S_IFREG | 0600);
+  plat::ReleaseInstanceLock();
+
+  EXPECT_EQ(Acquire(), 1) << "a later start";
+  EXPECT_TRUE(plat::InstanceLockHeld());
+  EXPECT_EQ(said_, "");
+  umask(saved);
+}
+
+// Someone else got to the predictable name first: the game runs, unchecked,
+// says why, and leaves what it found alone.
+TEST_F(InstanceLockTest, AnythingButAPrivateFolderUnderThePredictableNameIsPassedOver) {
+  const RefusedCase cases[] = {
+      {"a FIFO", [](InstanceLockTest* t) { ASSERT_EQ(mkfifo(t->perUser_.c_str(), 0666), 0); }, " is not a folder"},
+      {"a link to a private folder", [](InstanceLockTest* t) {
+         const std::string real = t->Folder(t->root_ + "/real", 0700);
+         ASSERT_EQ(symlink(real.c_str(), t->perUser_.c_str()), 0);
+       }, " is a link"},
+      {"a dangling link", [](InstanceLockTest* t) {
+         ASSERT_EQ(symlink((t->root_ + "/nowhere").c_str(), t->perUser_.c_str()), 0);
+       }, " is a link"},
+      {"a group-writable folder", [](InstanceLockTest* t) { t->Folder(t->perUser_, 0770); },
+       " may be written by others (mode 0770)"},
+      {"a folder anyone may write", [](InstanceLockTest* t) { t->Folder(t->perUser_, 01777); },
+       " may be written by others (mode 1777)"},
+  };
+  for (const auto& c : cases) ExpectPredictableNamePassedOver(c);
+}
+
+TEST_F(InstanceLockTest, AnotherUsersFileOrFolderUnderThePredictableNameIsPassedOver) {
+  if (geteuid() != 0) GTEST_SKIP() << NeedsRoot;
+  const RefusedCase cases[] = {
+      {"another user's file, locked", [](InstanceLockTest* t) {
+         MakeFile(t->perUser_, 0644);
+         GiveAway(t->perUser_);
+         t->HoldLock(t->perUser_);
+       }, " is not a folder"},
+      {"another user's folder", [](InstanceLockTest* t) {
+         t->Folder(t->perUser_, 0700);
+         GiveAway(t->perUser_);
+       }, " belongs to another user (uid 4242)"},
+  };
+  for (const auto& c : cases) ExpectPredictableNamePassedOver(c);
 }
 
 // Inside a private folder only a regular file of the user's is locked; a
 // link is never followed and a FIFO never waited on.
 TEST_F(InstanceLockTest, TheLockFileMustBeARegularFileOfTheUser) {
-  const std::string runtime = Folder(root_ + "/runtime", 0700);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  const std::string lock = runtime + "/" + LockName + ".lock";
-  const struct {
-    const char* what;
-    std::function<void(InstanceLockTest*)> plant;
-    std::string why;
-  } cases[] = {
+  const std::string lock = UsePrivateRuntime();
+  const RefusedCase cases[] = {
       {"a FIFO", [&](InstanceLockTest*) { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }, lock + " is not a regular file"},
       {"a link", [&](InstanceLockTest* t) {
          MakeFile(t->root_ + "/target", 0600);
@@ -268,23 +411,29 @@ TEST_F(InstanceLockTest, TheLockFileMustBeARegularFileOfTheUser) {
        lock + " is a link"},
       {"a folder", [&](InstanceLockTest*) { ASSERT_EQ(mkdir(lock.c_str(), 0700), 0); },
        "cannot open " + lock + ": Is a directory"},
-      {"another user's file, locked", [&](InstanceLockTest* t) {
-         MakeFile(lock, 0644);
-         GiveAway(lock);
-         t->HoldLock(lock);
-       }, lock + " belongs to another user (uid 4242)"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    c.plant(this);
-    EXPECT_EQ(Acquire(), 1);
-    EXPECT_FALSE(plat::InstanceLockHeld());
-    EXPECT_EQ(said_, "shooter: " + c.why + "; " + Unchecked + "\n");
-    if (otherLock_ >= 0) close(otherLock_);
-    otherLock_ = -1;
-    std::error_code ignored;
-    std::filesystem::remove_all(lock, ignored);
-  }
+  for (const auto& c : cases) ExpectLockFileRefused(c);
+}
+
+TEST_F(InstanceLockTest, ALockFileOfAnotherUserIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << NeedsRoot;
+  const std::string lock = UsePrivateRuntime();
+  ExpectLockFileRefused({"another user's file, locked", [&](InstanceLockTest* t) {
+                           MakeFile(lock, 0644);
+                           GiveAway(lock);
+                           t->HoldLock(lock);
+                         }, lock + " belongs to another user (uid 4242)"});
 }
 
 }  // namespace
+
+// Ahead of the C library's for the whole test program: a plain flock unless a
+// test has put something in g_atNextFlock.
+extern "C" int flock(int fd, int operation) noexcept {
+  if (g_atNextFlock) {
+    const std::function<void()> before = std::move(g_atNextFlock);
+    g_atNextFlock = nullptr;
+    before();
+  }
+  return static_cast<int>(syscall(SYS_flock, fd, operation));
+}
