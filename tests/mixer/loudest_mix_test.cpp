@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "engine/zoSound.h"
 #include "engine/zoSystem.h"
@@ -63,7 +64,7 @@ Mix Render(const char* tune, const std::vector<const char*>& effects, bool resta
   Mix out;
   uint64_t startFrame = 0;
   uint64_t endFrame = 0;
-  const std::string raw = ::testing::TempDir() + "loudest_mix.raw";
+  const std::string raw = ::testing::TempDir() + "loudest_mix_" + std::to_string(getpid()) + ".raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "0", 1);

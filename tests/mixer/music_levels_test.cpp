@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 #include "platform/plat_music.h"
 #include "platform/plat_system.h"
@@ -27,7 +28,7 @@ struct Levels {
 
 Levels Render(const std::string& tune) {
   Levels out;
-  const std::string raw = ::testing::TempDir() + "music_levels.raw";
+  const std::string raw = ::testing::TempDir() + "music_levels_" + std::to_string(getpid()) + ".raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "0", 1);

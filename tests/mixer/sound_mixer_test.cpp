@@ -112,7 +112,7 @@ TEST(SoundMixer, EffectBuffersConvertPlayAndStop) {
 
 TEST(SoundMixer, TuneEndsAtItsOwnLengthAndStopCancelsTheNotice) {
   UseDriver("dummy");
-  const std::string path = ::testing::TempDir() + "sound_mixer_short.mid";
+  const std::string path = ::testing::TempDir() + "sound_mixer_short_" + std::to_string(getpid()) + ".mid";
   ASSERT_TRUE(midifix::WriteFile(path, midifix::ShortTune(1.2)));
   ASSERT_EQ(plat::MciSendString(OpenCommand(path).c_str(), nullptr, 0, false), plat::MciOk)
       << "no soundfont for the mixer?";
@@ -124,7 +124,9 @@ TEST(SoundMixer, TuneEndsAtItsOwnLengthAndStopCancelsTheNotice) {
   uint32_t after = 0;
   // The synthesizer's own end would come seconds later.
   EXPECT_EQ(PumpFor(3000, false, &after), 1);
-  EXPECT_GE(after, 1150u);
+  // Its own 1.2 s, not the shortest play's second; SDL's dummy device mixes a
+  // 512-frame period every 11 ms, about 5% faster than the clock.
+  EXPECT_GE(after, 1100u);
   EXPECT_LT(after, 2000u);
   EXPECT_EQ(Status(), "stopped");
 
@@ -142,7 +144,7 @@ TEST(SoundMixer, TuneEndsAtItsOwnLengthAndStopCancelsTheNotice) {
 
 TEST(SoundMixer, UnreadableTunesOpenNothing) {
   UseDriver("dummy");
-  const std::string path = ::testing::TempDir() + "sound_mixer_bad.mid";
+  const std::string path = ::testing::TempDir() + "sound_mixer_bad_" + std::to_string(getpid()) + ".mid";
   ASSERT_TRUE(midifix::WriteFile(path, {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0}));
   EXPECT_EQ(plat::MciSendString(OpenCommand(path).c_str(), nullptr, 0, false), plat::MciErrCannotOpen);
   EXPECT_EQ(plat::MciSendString(OpenCommand(path + ".none").c_str(), nullptr, 0, false),
@@ -157,7 +159,7 @@ TEST(SoundMixer, UnreadableTunesOpenNothing) {
 class StderrCapture {
  public:
   void Start() {
-    path_ = ::testing::TempDir() + "sound_mixer_stderr.txt";
+    path_ = ::testing::TempDir() + "sound_mixer_stderr_" + std::to_string(getpid()) + ".txt";
     std::fflush(stderr);
     saved_ = dup(STDERR_FILENO);
     std::FILE* f = std::fopen(path_.c_str(), "wb");
@@ -304,7 +306,7 @@ TEST(SoundMixer, SynthesizerMessagesAreSaidAFewTimesEach) {
 // rather than wrapping round to nothing.
 TEST(SoundMixer, TuneMeasuredInYearsPlaysOn) {
   UseDriver("dummy");
-  const std::string path = ::testing::TempDir() + "sound_mixer_years.mid";
+  const std::string path = ::testing::TempDir() + "sound_mixer_years_" + std::to_string(getpid()) + ".mid";
   ASSERT_TRUE(midifix::WriteFile(path, midifix::YearsLongTune()));
   ASSERT_EQ(plat::MciSendString(OpenCommand(path).c_str(), nullptr, 0, false), plat::MciOk);
   int rate = 0, channels = 0;
@@ -342,7 +344,7 @@ std::vector<size_t> Onsets(const std::vector<int16_t>& stereo, int32_t rate) {
 }
 
 TEST(SoundMixer, RepeatRestartsWithoutAGap) {
-  const std::string raw = ::testing::TempDir() + "sound_mixer_loop.raw";
+  const std::string raw = ::testing::TempDir() + "sound_mixer_loop_" + std::to_string(getpid()) + ".raw";
   UseDriver("disk");
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
   // Paced like a sound card, so that the main loop's reaction is measured in
