@@ -43,30 +43,38 @@ bool GrowReadBuffer(size_t kept) {
   return true;
 }
 
+// Why a picture did not load: the file, or the memory to hold it.
+enum PictureResult { PictureLoaded, PictureUnreadable, PictureNoMemory };
+
 // Reads the whole file into ReadBuffer; its size in *size. Read to its end
 // rather than measured first: seeking to the end and back cost more calls
 // into the system than the read itself.
-bool ReadWholeFile(const std::string& path, size_t* size) {
+PictureResult ReadWholeFile(const std::string& path, size_t* size) {
   std::FILE* f = plat::OpenDataFile(path.c_str());
-  if (f == nullptr) return false;
+  if (f == nullptr) return PictureUnreadable;
   // Straight into our buffer; the stream's own would only be in the way.
   std::setvbuf(f, nullptr, _IONBF, 0);
   size_t got = 0;
-  bool ok = true;
+  PictureResult result = PictureLoaded;
   for (;;) {
-    if (got == ReadBuffer.capacity && (got > MaxPictureFileBytes || !GrowReadBuffer(got))) {
-      ok = false;
+    if (got == ReadBuffer.capacity && got > MaxPictureFileBytes) {
+      result = PictureUnreadable;
+      break;
+    }
+    if (got == ReadBuffer.capacity && !GrowReadBuffer(got)) {
+      result = PictureNoMemory;
       break;
     }
     got += std::fread(ReadBuffer.bytes + got, 1, ReadBuffer.capacity - got, f);
     if (got < ReadBuffer.capacity) {
-      ok = std::ferror(f) == 0;
+      if (std::ferror(f) != 0) result = PictureUnreadable;
       break;
     }
   }
   std::fclose(f);
   *size = got;
-  return ok && got > 0 && got <= MaxPictureFileBytes;
+  if (result == PictureLoaded && (got == 0 || got > MaxPictureFileBytes)) result = PictureUnreadable;
+  return result;
 }
 
 // Where a picture of that name is read from: the program's folder. There are
@@ -76,16 +84,17 @@ std::string PicturePath(const char* name) { return zoSystem::GetProgramDir(0) + 
 // Reads the picture file into the slot's surface. The file is checked whole
 // before the surface is touched, and the decoder then writes every pixel, so
 // a surface of the same size (a re-read after a loss) is decoded into in
-// place.
-bool LoadPicture(SpriteObject* slot, const std::string& path) {
-  if (path.size() > plat::MaxPathLength) return false;
+// place. A checked picture that gets no surface found no memory for it.
+PictureResult LoadPicture(SpriteObject* slot, const std::string& path) {
+  if (path.size() > plat::MaxPathLength) return PictureUnreadable;
   size_t size = 0;
-  if (!ReadWholeFile(path, &size)) return false;
+  const PictureResult read = ReadWholeFile(path, &size);
+  if (read != PictureLoaded) return read;
   BmpInfo info;
-  if (!ReadBmpInfo(ReadBuffer.bytes, size, &info)) return false;
+  if (!ReadBmpInfo(ReadBuffer.bytes, size, &info)) return PictureUnreadable;
   PixelSurface& surface = slot->surface;
   const bool sameSize = surface.pixels != nullptr && surface.width == info.width && surface.height == info.height;
-  if (!sameSize && !AllocateSurface(&surface, info.width, info.height)) return false;
+  if (!sameSize && !AllocateSurface(&surface, info.width, info.height)) return PictureNoMemory;
   surface.lost = false;
   DecodeBmpPixels(ReadBuffer.bytes, size, info, surface.pixels);
   if (SurfaceBits <= 16) {
@@ -94,7 +103,14 @@ bool LoadPicture(SpriteObject* slot, const std::string& path) {
   }
   surface.keyPixel = MatchColor(DefaultColorKey);
   slot->colorKey = static_cast<int32_t>(DefaultColorKey);
-  return true;
+  return PictureLoaded;
+}
+
+// The box for a picture that did not load: a lack of memory is no fault of
+// the file.
+void ReportPictureFailure(const char* operation, PictureResult result, const std::string& path) {
+  const char* message = result == PictureNoMemory ? "メモリが不足しています" : "BMPファイルを読み込めません";
+  zoSystem::ReportErrorAbout(operation, message, 0, path);
 }
 
 bool NameTooLong(const char* name) { return std::strlen(name) > static_cast<size_t>(SpriteNameMax); }
@@ -138,8 +154,9 @@ int32_t LoadObject(const char* name, int32_t placement) {
   SpriteObject& slot = SpriteTable[found];
   StoreName(&slot, name);
   const std::string path = PicturePath(name);
-  if (LoadPicture(&slot, path)) return found;
-  zoSystem::ReportErrorAbout("zoDraw::LoadObject", "BMPファイルを読み込めません", 0, path);
+  const PictureResult result = LoadPicture(&slot, path);
+  if (result == PictureLoaded) return found;
+  ReportPictureFailure("zoDraw::LoadObject", result, path);
   return 0;
 }
 
@@ -156,9 +173,10 @@ int32_t SwapObject(const char* name, int32_t slotNumber, int32_t placement) {
   // surface goes when the picture cannot be read.
   StoreName(&slot, name);
   const std::string path = PicturePath(slot.name);
-  if (LoadPicture(&slot, path)) return 1;
+  const PictureResult result = LoadPicture(&slot, path);
+  if (result == PictureLoaded) return 1;
   FreeSurface(&slot.surface);
-  zoSystem::ReportErrorAbout("zoDraw::SwapObject", "BMPファイルを読み込めません", 0, path);
+  ReportPictureFailure("zoDraw::SwapObject", result, path);
   return 0;
 }
 

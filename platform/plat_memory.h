@@ -11,4 +11,8 @@ namespace plat {
 void* AllocateLargeBlock(size_t bytes);
 void FreeLargeBlock(void* block, size_t bytes);
 
+// Whether the system is asked for blocks at all (the headless backend refuses
+// every block under its failure "memory"; the SDL backend always asks).
+bool LargeBlocksOffered();
+
 }  // namespace plat
