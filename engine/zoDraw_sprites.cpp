@@ -1,8 +1,9 @@
 // The sprite table: loading pictures into slots, reading them again after a
 // loss of surfaces, colour keys.
+#include <sanitizer/asan_interface.h>
+
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "engine/bmp_reader.h"
@@ -10,6 +11,7 @@
 #include "engine/zoSystem.h"
 #include "platform/plat_display.h"
 #include "platform/plat_file.h"
+#include "platform/plat_memory.h"
 #include "platform/plat_system.h"
 
 namespace zoDraw {
@@ -18,12 +20,14 @@ namespace {
 
 // Well above any picture the reader accepts (16M pixels of 32 bits).
 constexpr size_t MaxPictureFileBytes = size_t{80} << 20;
-constexpr size_t FirstReadBufferBytes = size_t{1} << 20;
+// One huge page: more than any picture of the game needs.
+constexpr size_t FirstReadBufferBytes = size_t{2} << 20;
 
 // Every picture file is read through this one buffer, kept at the size of the
 // largest file so far: the 238 files of the start-up, and all of them again
 // after a loss, then cost neither an allocation each nor the clearing of
-// memory that the read overwrites at once.
+// memory that the read overwrites at once. It is a large block, so its pages
+// come a huge page at a time rather than one fault per 4 KiB.
 struct ReadBufferRecord {
   uint8_t* bytes;
   size_t capacity;
@@ -35,10 +39,10 @@ ReadBufferRecord ReadBuffer = {nullptr, 0};
 bool GrowReadBuffer(size_t kept) {
   size_t capacity = ReadBuffer.capacity == 0 ? FirstReadBufferBytes : 2 * ReadBuffer.capacity;
   if (capacity > MaxPictureFileBytes + 1) capacity = MaxPictureFileBytes + 1;
-  uint8_t* bytes = new (std::nothrow) uint8_t[capacity];
+  uint8_t* bytes = static_cast<uint8_t*>(plat::AllocateLargeBlock(capacity));
   if (bytes == nullptr) return false;
   if (kept > 0) std::memcpy(bytes, ReadBuffer.bytes, kept);
-  delete[] ReadBuffer.bytes;
+  FreePictureReadBuffer();
   ReadBuffer = ReadBufferRecord{bytes, capacity};
   return true;
 }
@@ -54,6 +58,7 @@ PictureResult ReadWholeFile(const std::string& path, size_t* size) {
   if (f == nullptr) return PictureUnreadable;
   // Straight into our buffer; the stream's own would only be in the way.
   std::setvbuf(f, nullptr, _IONBF, 0);
+  ASAN_UNPOISON_MEMORY_REGION(ReadBuffer.bytes, ReadBuffer.capacity);
   size_t got = 0;
   PictureResult result = PictureLoaded;
   for (;;) {
@@ -72,6 +77,8 @@ PictureResult ReadWholeFile(const std::string& path, size_t* size) {
     }
   }
   std::fclose(f);
+  // In a sanitizer build a read past the file's end is caught.
+  ASAN_POISON_MEMORY_REGION(ReadBuffer.bytes + got, ReadBuffer.capacity - got);
   *size = got;
   if (result == PictureLoaded && (got == 0 || got > MaxPictureFileBytes)) result = PictureUnreadable;
   return result;
@@ -181,7 +188,9 @@ int32_t SwapObject(const char* name, int32_t slotNumber, int32_t placement) {
 }
 
 void FreePictureReadBuffer() {
-  delete[] ReadBuffer.bytes;
+  // The system's next mapping here must not inherit our poison.
+  ASAN_UNPOISON_MEMORY_REGION(ReadBuffer.bytes, ReadBuffer.capacity);
+  plat::FreeLargeBlock(ReadBuffer.bytes, ReadBuffer.capacity);
   ReadBuffer = ReadBufferRecord{nullptr, 0};
 }
 

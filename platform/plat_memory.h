@@ -1,4 +1,5 @@
-// Large blocks of memory for the engine's pixels.
+// Large blocks of memory for the engine's pixels and the buffer picture files
+// are read through.
 #pragma once
 #include <cstddef>
 
