@@ -2,9 +2,11 @@
 // title, then the ship sweeps left and right with its weapons held, through both
 // boss fights and the ending back to the title. Reports the CPU time per frame
 // of each state (mean, 99th percentile, worst), the busiest frame of each boss
-// fight (most bullets in the air), and the heap allocations made after start-up.
+// fight (most bullets in the air), and the heap allocations and page faults
+// from the first stage frame to the return to the title.
 //
 //   shooter_game_bench [--assets DIR] [--seed SECONDS] [--frames N]
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -52,38 +54,67 @@ struct StateFrames {
   std::vector<double> ms;  // CPU time of each frame
   int32_t worstFrame = -1;
   double worstMs = -1.0;
+  long worstFaults = 0;  // pages the worst frame was given
   int32_t busiestBullets = -1;
   double busiestMs = 0.0;
 };
 
+// What play must not do: allocate, or stop for the system to give it pages.
+struct Counts {
+  long allocations;
+  long minorFaults;
+  long majorFaults;
+};
+
+Counts CountsNow() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return Counts{Allocations.load(), usage.ru_minflt, usage.ru_majflt};
+}
+
 StateFrames Frames[5];  // by game state
 double LastMark = 0.0;
 int32_t PlayState = 0;           // 0 before the first stage frame, 1 playing, 2 back on the title
-long AllocationsAtPlay = 0;
-long AllocationsDuringPlay = 0;
+Counts BeforeFrame = {};         // at the end of the frame before
+Counts AtPlay = {};
+Counts DuringPlay = {};
+// The frame in which Enter starts the game and the transition captures the screen.
+int32_t FirstStageFrame = -1;
+double FirstStageMs = 0.0;
+long FirstStageFaults = 0;
 bool PlayEnded = false;
 
 void AfterFrame() {
   const double now = ThreadSeconds();
   const double ms = (now - LastMark) * 1000.0;
-  LastMark = now;
   const int32_t state = GameState;
-  // The first frame carries the start-up (loading every picture).
-  if (plat::headless::FramesRun() <= 1 || state < 1 || state > 4) return;
+  const Counts counts = CountsNow();
+  const long faults = counts.minorFaults + counts.majorFaults - BeforeFrame.minorFaults - BeforeFrame.majorFaults;
+  // The first stage frame is the one whose Enter started the game: it is
+  // counted from where the title frame before it ended.
   if (PlayState == 0 && state == 2) {
     PlayState = 1;
-    AllocationsAtPlay = Allocations.load();
+    AtPlay = BeforeFrame;
+    FirstStageFrame = plat::headless::FramesRun() - 1;
+    FirstStageMs = ms;
+    FirstStageFaults = faults;
   }
   if (PlayState == 1 && state == 1) {
     PlayState = 2;
-    AllocationsDuringPlay = Allocations.load() - AllocationsAtPlay;
+    DuringPlay = Counts{counts.allocations - AtPlay.allocations, counts.minorFaults - AtPlay.minorFaults,
+                        counts.majorFaults - AtPlay.majorFaults};
     PlayEnded = true;
   }
+  BeforeFrame = counts;
+  LastMark = ThreadSeconds();
+  // The first frame carries the start-up (loading every picture).
+  if (plat::headless::FramesRun() <= 1 || state < 1 || state > 4) return;
   StateFrames& f = Frames[state];
   f.ms.push_back(ms);
   if (ms > f.worstMs) {
     f.worstMs = ms;
     f.worstFrame = plat::headless::FramesRun() - 1;
+    f.worstFaults = faults;
   }
   if (state == 2 || state == 3) {
     const int32_t bullets = CountActiveEnemyBullets();
@@ -105,9 +136,9 @@ void Report(const char* name, StateFrames& f) {
   double sum = 0.0;
   for (double v : sorted) sum += v;
   const size_t p99 = std::min(sorted.size() - 1, sorted.size() * 99 / 100);
-  std::printf("%-8s frames %7zu  mean %.4f ms  p99 %.4f ms  worst %.4f ms (frame %d)\n", name,
-              sorted.size(), sum / static_cast<double>(sorted.size()), sorted[p99], sorted.back(),
-              f.worstFrame);
+  std::printf("%-8s frames %7zu  mean %.4f ms  p99 %.4f ms  worst %.4f ms (frame %d, %ld page faults)\n",
+              name, sorted.size(), sum / static_cast<double>(sorted.size()), sorted[p99], sorted.back(),
+              f.worstFrame, f.worstFaults);
   if (f.busiestBullets >= 0) {
     std::printf("%-8s busiest frame: %d bullets, %.4f ms\n", name, f.busiestBullets, f.busiestMs);
   }
@@ -153,8 +184,12 @@ int main(int argc, char** argv) {
                                     plat::Message{plat::MsgKeyDown, 27, 0, 0});
     }
   };
-  // The measurements' own storage is made before the run, so it counts nothing.
-  for (StateFrames& f : Frames) f.ms.reserve(static_cast<size_t>(frames));
+  // The measurements' own storage is made and written once before the run, so
+  // it neither allocates nor takes pages during it.
+  for (StateFrames& f : Frames) {
+    f.ms.assign(static_cast<size_t>(frames), 0.0);
+    f.ms.clear();
+  }
   LastMark = ThreadSeconds();
   const int status = WinMain();
 
@@ -162,7 +197,14 @@ int main(int argc, char** argv) {
   Report("stage 1", Frames[2]);
   Report("stage 2", Frames[3]);
   Report("ending", Frames[4]);
+  if (FirstStageFrame >= 0) {
+    std::printf("first stage frame (frame %d): %.4f ms, %ld page faults\n", FirstStageFrame, FirstStageMs,
+                FirstStageFaults);
+  }
+  const char* unfinished = PlayState == 2 ? "" : " (the run did not get back to the title)";
   std::printf("allocations from the first stage frame to the return to the title: %ld%s\n",
-              AllocationsDuringPlay, PlayState == 2 ? "" : " (the run did not get back to the title)");
+              DuringPlay.allocations, unfinished);
+  std::printf("page faults from the first stage frame to the return to the title: minor %ld, major %ld%s\n",
+              DuringPlay.minorFaults, DuringPlay.majorFaults, unfinished);
   return status;
 }

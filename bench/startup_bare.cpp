@@ -1,13 +1,13 @@
 // Start-up benchmark reference: the least any program of ours pays before
 // drawing anything: SDL, SDL_ttf and fontconfig started and one font opened
-// (the face the credit lines ask for). Run by shooter_startup_bench.
+// (the face the credit lines ask for), then it leaves at once. Run by
+// shooter_startup_bench.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <string>
-
-#include "bench/startup_mark.h"
 
 int main() {
   if (SDL_Init(SDL_INIT_EVENTS) != 0) return 2;
@@ -27,5 +27,5 @@ int main() {
   }
   TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), 12);
   if (font == nullptr) return 2;
-  MarkStartedAndExit();
+  _exit(0);
 }

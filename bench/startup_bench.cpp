@@ -1,12 +1,14 @@
-// Start-up cost: the headless game from its start to the end of its first
-// frame (shooter_startup_game) against a bare program that only starts SDL,
-// SDL_ttf and fontconfig and opens one font (shooter_startup_bare). The two
-// run alternately, after one pair that warms the caches; each child stamps
-// the monotonic clock when it is ready and leaves. Reports the medians of
+// Start-up cost, each program measured as a whole process, from its start to
+// its end: the headless runner running one frame (shooter-headless --frames 1:
+// display, every picture and sound, fonts, credit lines, one frame, and its
+// shutdown) against a bare program that only starts SDL, SDL_ttf and
+// fontconfig, opens one font and leaves (shooter_startup_bare). The two run
+// alternately, after one pair that warms the caches. Reports the medians of
 // wall time, CPU time, peak resident memory and minor page faults, and the
 // ratio of the wall-time medians.
 //
 //   shooter_startup_bench [--pairs N]     (default 9)
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -49,39 +51,31 @@ std::string OwnFolder() {
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; }
 
-// Runs one child to its mark; false (with a message) when it never got there.
-bool RunOnce(const std::string& program, Run* run) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
+// Runs one child to its end; false (with a message) when it failed.
+bool RunOnce(const std::vector<std::string>& command, Run* run) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addclose(&actions, fds[1]);
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
   const long long start = MonotonicNs();
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
   if (spawned != 0) {
-    close(fds[0]);
-    std::fprintf(stderr, "shooter_startup_bench: cannot start %s: %s\n", program.c_str(), std::strerror(spawned));
+    std::fprintf(stderr, "shooter_startup_bench: cannot start %s: %s\n", argv[0], std::strerror(spawned));
     return false;
   }
-  std::string out;
-  char buffer[128];
-  ssize_t got = 0;
-  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(got));
-  close(fds[0]);
   int status = 0;
   rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty()) {
-    std::fprintf(stderr, "shooter_startup_bench: %s did not reach its mark (status %d)\n", program.c_str(), status);
+  const bool waited = wait4(pid, &status, 0, &usage) == pid;
+  const long long end = MonotonicNs();
+  if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "shooter_startup_bench: %s failed (status %d)\n", argv[0], status);
     return false;
   }
-  const long long mark = std::atoll(out.c_str());
-  run->wallMs = static_cast<double>(mark - start) * 1e-6;
+  run->wallMs = static_cast<double>(end - start) * 1e-6;
   run->cpuMs = (Seconds(usage.ru_utime) + Seconds(usage.ru_stime)) * 1000.0;
   run->peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   run->minorFaults = static_cast<double>(usage.ru_minflt);
@@ -118,8 +112,8 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--pairs")) pairs = std::max(1, std::atoi(argv[i + 1]));
   }
   const std::string folder = OwnFolder();
-  const std::string game = folder + "/shooter_startup_game";
-  const std::string bare = folder + "/shooter_startup_bare";
+  const std::vector<std::string> game = {folder + "/shooter-headless", "--frames", "1"};
+  const std::vector<std::string> bare = {folder + "/shooter_startup_bare"};
 
   Run warm{};
   if (!RunOnce(game, &warm) || !RunOnce(bare, &warm)) return 1;
@@ -136,7 +130,8 @@ int main(int argc, char** argv) {
   }
   const Run g = Medians(gameRuns);
   const Run b = Medians(bareRuns);
-  std::printf("start-up to the first frame, medians of %d alternating runs each\n", pairs);
+  std::printf("start-up as whole processes (shooter-headless --frames 1 / bare), medians of %d alternating runs\n",
+              pairs);
   Print("game", g);
   Print("bare", b);
   std::printf("ratio game / bare (wall): %.2f\n", g.wallMs / b.wallMs);

@@ -184,12 +184,26 @@ void DecodeBmpPixels(const uint8_t* data, size_t size, const BmpInfo& info, uint
           dst[x] = (Extract(v, red) << 16) | (Extract(v, green) << 8) | Extract(v, blue);
         }
         break;
-      case 24:
-        for (int32_t x = 0; x < w; ++x) {
+      case 24: {
+        // Four pixels from three words at a time: byte by byte, the start-up's
+        // 5 million pixels took longer to decode than to read.
+        int32_t x = 0;
+        for (; x + 4 <= w; x += 4) {
+          const uint8_t* p = src + 3 * x;
+          const uint32_t a = Read32(p);
+          const uint32_t b = Read32(p + 4);
+          const uint32_t c = Read32(p + 8);
+          dst[x] = a & 0xFFFFFFu;
+          dst[x + 1] = (a >> 24) | ((b & 0xFFFFu) << 8);
+          dst[x + 2] = (b >> 16) | ((c & 0xFFu) << 16);
+          dst[x + 3] = c >> 8;
+        }
+        for (; x < w; ++x) {
           const uint8_t* p = src + 3 * x;
           dst[x] = (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
         }
         break;
+      }
       case 32:
         for (int32_t x = 0; x < w; ++x) {
           const uint32_t v = Read32(src + 4 * x);

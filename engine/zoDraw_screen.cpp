@@ -139,6 +139,11 @@ int32_t Screen(int32_t width, int32_t height, int32_t placement) {
     slot.name[sizeof slot.name - 1] = '\0';
     slot.placement = 2;
   }
+  // Besides the back buffer, which the first frame clears, play writes only
+  // object 1, when a transition captures the screen. Its pages are taken
+  // now: the first frame after Enter would otherwise stop to be given them.
+  PixelSurface& capture = SpriteTable[1].surface;
+  std::memset(capture.pixels, 0, sizeof(uint32_t) * static_cast<size_t>(capture.width) * capture.height);
 
   for (int32_t i = FirstPictureSlot; i < SpriteSlotCount; ++i) ClearSlot(&SpriteTable[i]);
 

@@ -1,8 +1,9 @@
 // The sprite table: loading pictures into slots, reading them again after a
 // loss of surfaces, colour keys.
+#include <sanitizer/asan_interface.h>
+
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "engine/bmp_reader.h"
@@ -10,6 +11,7 @@
 #include "engine/zoSystem.h"
 #include "platform/plat_display.h"
 #include "platform/plat_file.h"
+#include "platform/plat_memory.h"
 #include "platform/plat_system.h"
 
 namespace zoDraw {
@@ -18,12 +20,14 @@ namespace {
 
 // Well above any picture the reader accepts (16M pixels of 32 bits).
 constexpr size_t MaxPictureFileBytes = size_t{80} << 20;
-constexpr size_t FirstReadBufferBytes = size_t{1} << 20;
+// One huge page: more than any picture of the game needs.
+constexpr size_t FirstReadBufferBytes = size_t{2} << 20;
 
 // Every picture file is read through this one buffer, kept at the size of the
 // largest file so far: the 238 files of the start-up, and all of them again
 // after a loss, then cost neither an allocation each nor the clearing of
-// memory that the read overwrites at once.
+// memory that the read overwrites at once. It is a large block, so its pages
+// come a huge page at a time rather than one fault per 4 KiB.
 struct ReadBufferRecord {
   uint8_t* bytes;
   size_t capacity;
@@ -35,38 +39,49 @@ ReadBufferRecord ReadBuffer = {nullptr, 0};
 bool GrowReadBuffer(size_t kept) {
   size_t capacity = ReadBuffer.capacity == 0 ? FirstReadBufferBytes : 2 * ReadBuffer.capacity;
   if (capacity > MaxPictureFileBytes + 1) capacity = MaxPictureFileBytes + 1;
-  uint8_t* bytes = new (std::nothrow) uint8_t[capacity];
+  uint8_t* bytes = static_cast<uint8_t*>(plat::AllocateLargeBlock(capacity));
   if (bytes == nullptr) return false;
   if (kept > 0) std::memcpy(bytes, ReadBuffer.bytes, kept);
-  delete[] ReadBuffer.bytes;
+  FreePictureReadBuffer();
   ReadBuffer = ReadBufferRecord{bytes, capacity};
   return true;
 }
 
+// Why a picture did not load: the file, or the memory to hold it.
+enum PictureResult { PictureLoaded, PictureUnreadable, PictureNoMemory };
+
 // Reads the whole file into ReadBuffer; its size in *size. Read to its end
 // rather than measured first: seeking to the end and back cost more calls
 // into the system than the read itself.
-bool ReadWholeFile(const std::string& path, size_t* size) {
+PictureResult ReadWholeFile(const std::string& path, size_t* size) {
   std::FILE* f = plat::OpenDataFile(path.c_str());
-  if (f == nullptr) return false;
+  if (f == nullptr) return PictureUnreadable;
   // Straight into our buffer; the stream's own would only be in the way.
   std::setvbuf(f, nullptr, _IONBF, 0);
+  ASAN_UNPOISON_MEMORY_REGION(ReadBuffer.bytes, ReadBuffer.capacity);
   size_t got = 0;
-  bool ok = true;
+  PictureResult result = PictureLoaded;
   for (;;) {
-    if (got == ReadBuffer.capacity && (got > MaxPictureFileBytes || !GrowReadBuffer(got))) {
-      ok = false;
+    if (got == ReadBuffer.capacity && got > MaxPictureFileBytes) {
+      result = PictureUnreadable;
+      break;
+    }
+    if (got == ReadBuffer.capacity && !GrowReadBuffer(got)) {
+      result = PictureNoMemory;
       break;
     }
     got += std::fread(ReadBuffer.bytes + got, 1, ReadBuffer.capacity - got, f);
     if (got < ReadBuffer.capacity) {
-      ok = std::ferror(f) == 0;
+      if (std::ferror(f) != 0) result = PictureUnreadable;
       break;
     }
   }
   std::fclose(f);
+  // In a sanitizer build a read past the file's end is caught.
+  ASAN_POISON_MEMORY_REGION(ReadBuffer.bytes + got, ReadBuffer.capacity - got);
   *size = got;
-  return ok && got > 0 && got <= MaxPictureFileBytes;
+  if (result == PictureLoaded && (got == 0 || got > MaxPictureFileBytes)) result = PictureUnreadable;
+  return result;
 }
 
 // Where a picture of that name is read from: the program's folder. There are
@@ -76,16 +91,17 @@ std::string PicturePath(const char* name) { return zoSystem::GetProgramDir(0) + 
 // Reads the picture file into the slot's surface. The file is checked whole
 // before the surface is touched, and the decoder then writes every pixel, so
 // a surface of the same size (a re-read after a loss) is decoded into in
-// place.
-bool LoadPicture(SpriteObject* slot, const std::string& path) {
-  if (path.size() > plat::MaxPathLength) return false;
+// place. A checked picture that gets no surface found no memory for it.
+PictureResult LoadPicture(SpriteObject* slot, const std::string& path) {
+  if (path.size() > plat::MaxPathLength) return PictureUnreadable;
   size_t size = 0;
-  if (!ReadWholeFile(path, &size)) return false;
+  const PictureResult read = ReadWholeFile(path, &size);
+  if (read != PictureLoaded) return read;
   BmpInfo info;
-  if (!ReadBmpInfo(ReadBuffer.bytes, size, &info)) return false;
+  if (!ReadBmpInfo(ReadBuffer.bytes, size, &info)) return PictureUnreadable;
   PixelSurface& surface = slot->surface;
   const bool sameSize = surface.pixels != nullptr && surface.width == info.width && surface.height == info.height;
-  if (!sameSize && !AllocateSurface(&surface, info.width, info.height)) return false;
+  if (!sameSize && !AllocateSurface(&surface, info.width, info.height)) return PictureNoMemory;
   surface.lost = false;
   DecodeBmpPixels(ReadBuffer.bytes, size, info, surface.pixels);
   if (SurfaceBits <= 16) {
@@ -94,7 +110,14 @@ bool LoadPicture(SpriteObject* slot, const std::string& path) {
   }
   surface.keyPixel = MatchColor(DefaultColorKey);
   slot->colorKey = static_cast<int32_t>(DefaultColorKey);
-  return true;
+  return PictureLoaded;
+}
+
+// The box for a picture that did not load: a lack of memory is no fault of
+// the file.
+void ReportPictureFailure(const char* operation, PictureResult result, const std::string& path) {
+  const char* message = result == PictureNoMemory ? "メモリが不足しています" : "BMPファイルを読み込めません";
+  zoSystem::ReportErrorAbout(operation, message, 0, path);
 }
 
 bool NameTooLong(const char* name) { return std::strlen(name) > static_cast<size_t>(SpriteNameMax); }
@@ -138,8 +161,9 @@ int32_t LoadObject(const char* name, int32_t placement) {
   SpriteObject& slot = SpriteTable[found];
   StoreName(&slot, name);
   const std::string path = PicturePath(name);
-  if (LoadPicture(&slot, path)) return found;
-  zoSystem::ReportErrorAbout("zoDraw::LoadObject", "BMPファイルを読み込めません", 0, path);
+  const PictureResult result = LoadPicture(&slot, path);
+  if (result == PictureLoaded) return found;
+  ReportPictureFailure("zoDraw::LoadObject", result, path);
   return 0;
 }
 
@@ -156,14 +180,17 @@ int32_t SwapObject(const char* name, int32_t slotNumber, int32_t placement) {
   // surface goes when the picture cannot be read.
   StoreName(&slot, name);
   const std::string path = PicturePath(slot.name);
-  if (LoadPicture(&slot, path)) return 1;
+  const PictureResult result = LoadPicture(&slot, path);
+  if (result == PictureLoaded) return 1;
   FreeSurface(&slot.surface);
-  zoSystem::ReportErrorAbout("zoDraw::SwapObject", "BMPファイルを読み込めません", 0, path);
+  ReportPictureFailure("zoDraw::SwapObject", result, path);
   return 0;
 }
 
 void FreePictureReadBuffer() {
-  delete[] ReadBuffer.bytes;
+  // The system's next mapping here must not inherit our poison.
+  ASAN_UNPOISON_MEMORY_REGION(ReadBuffer.bytes, ReadBuffer.capacity);
+  plat::FreeLargeBlock(ReadBuffer.bytes, ReadBuffer.capacity);
   ReadBuffer = ReadBufferRecord{nullptr, 0};
 }
 

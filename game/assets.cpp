@@ -9,7 +9,9 @@
 #include "game/game_state.h"
 #include "game/resets.h"
 #include "layout/layout.h"
+#include "patterns/pool_table.h"
 #include "world/sprite_handles.h"
+#include "world/tables_clear.h"
 
 struct PictureLoad {
   const char* file;        // relative to the program's folder
@@ -37,6 +39,12 @@ void LoadGameAssets() {
   // The earlier revision keeps every surface in system memory.
   const int32_t screenPlacement = Revision2011 ? 2 : 1;
   const int32_t picturePlacement = Revision2011 ? 1 : 2;
+
+  // Every object table and bullet record written once with what it already
+  // holds, so their pages are taken now and not by the first frame after
+  // Enter, whose resets are the first to write most of them.
+  ClearWorldTables();
+  ClearPoolRecords();
 
   zoDraw::Screen(Layout.ScreenWidth, Layout.ScreenHeight, screenPlacement);
   zoDraw::SetClipRect(Layout.FieldLeft, 0, Layout.FieldLeft + 360, Layout.ScreenHeight);

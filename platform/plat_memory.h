@@ -1,4 +1,5 @@
-// Large blocks of memory for the engine's pixels.
+// Large blocks of memory for the engine's pixels and the buffer picture files
+// are read through.
 #pragma once
 #include <cstddef>
 
@@ -10,5 +11,9 @@ namespace plat {
 // than one per 4 KiB. nullptr when refused. Give it back with the same size.
 void* AllocateLargeBlock(size_t bytes);
 void FreeLargeBlock(void* block, size_t bytes);
+
+// Whether the system is asked for blocks at all (the headless backend refuses
+// every block under its failure "memory"; the SDL backend always asks).
+bool LargeBlocksOffered();
 
 }  // namespace plat

@@ -1,8 +1,10 @@
 // The pixel store the surfaces come from: fresh pixels are black without
 // being cleared, even where memory was used and given back before, surfaces
-// never share memory, and blocks go back to the system.
+// never share memory, blocks go back to the system, and their number is
+// bounded by memory alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -74,6 +76,29 @@ TEST(PixelStore, BlocksGoBackOnceEverythingInThemIsGivenBack) {
   EXPECT_EQ(PixelBlocksHeld(), before);
 
   EXPECT_EQ(TakePixels(0), nullptr);
+  EXPECT_EQ(PixelBlocksHeld(), before);
+}
+
+// Surfaces of 1450x1450 each need more than half a block, so each takes a
+// block of its own: how many there can be is a matter of memory, not of a
+// table of blocks. Their pixels are left alone, so their pages stay unfilled.
+TEST(PixelStore, AsManyBlocksAsMemoryAllows) {
+  const int32_t before = PixelBlocksHeld();
+  const size_t count = 1450 * 1450;
+  const int32_t surfaces = 100;
+  std::vector<Taken> taken;
+  for (int32_t i = 0; i < surfaces; ++i) {
+    const Taken t{TakePixels(count), count};
+    if (t.pixels != nullptr) taken.push_back(t);
+  }
+  EXPECT_EQ(taken.size(), static_cast<size_t>(surfaces)) << "surfaces given";
+  EXPECT_EQ(PixelBlocksHeld(), before + static_cast<int32_t>(taken.size()));
+  std::vector<Taken> byAddress = taken;
+  std::sort(byAddress.begin(), byAddress.end(), [](const Taken& a, const Taken& b) { return a.pixels < b.pixels; });
+  for (size_t i = 1; i < byAddress.size(); ++i) {
+    EXPECT_GE(byAddress[i].pixels, byAddress[i - 1].pixels + count) << "surfaces overlap";
+  }
+  for (const Taken& t : taken) GiveBackPixels(t.pixels, t.count);
   EXPECT_EQ(PixelBlocksHeld(), before);
 }
 

@@ -166,6 +166,43 @@ TEST_F(SpriteTest, FilesOfEverySizeLoadWholeThroughTheSharedBuffer) {
   EXPECT_TRUE(plat::headless::Boxes().empty());
 }
 
+// A picture that needs a new block of memory when none is to be had says so,
+// whether it is loaded or read again after a loss; the file is not blamed,
+// and a picture that still fits in the memory held loads.
+TEST_F(SpriteTest, MemoryThatRunsOutIsReportedAsSuch) {
+  // 1450x1450 needs more than half a block: a block of its own.
+  std::vector<uint32_t> indices(1450 * 1450, 0);
+  indices.back() = 1;
+  const BmpFixture big{1450, 1450, Form::Indexed, 1, false, {0x102030, 0xFFFFFF}, indices};
+  WriteSmall("IMAGE/SMALL.BMP", 0xFFFFFF);
+  WriteSmall("IMAGE/GROWS.BMP", 0xFFFFFF);
+  WritePicture("IMAGE/BIG.BMP", big);
+  Start();
+  const int32_t grows = zoDraw::LoadObject("IMAGE/GROWS.BMP", 2);
+  ASSERT_GE(grows, FirstPictureSlot);
+  const int32_t roomy = zoDraw::LoadObject("IMAGE/BIG.BMP", 2);
+  ASSERT_GE(roomy, FirstPictureSlot) << "with memory to be had, the big picture loads";
+  WritePicture("IMAGE/GROWS.BMP", big);  // read again after the loss, it needs a new surface
+
+  ASSERT_TRUE(plat::headless::AddFailure("memory"));
+  EXPECT_EQ(zoDraw::LoadObject("IMAGE/BIG.BMP", 2), 0);
+  EXPECT_EQ(zoDraw::LoadObject("IMAGE/SMALL.BMP", 2), roomy + 2) << "a small picture fits in the block held";
+  EXPECT_EQ(zoDraw::LoadObject("IMAGE/MISSING.BMP", 2), 0);
+  plat::headless::LoseAllSurfaces();
+  zoDraw::Present();
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                            "zoDraw::LoadObject : メモリが不足しています",
+                            "zoDraw::LoadObject : BMPファイルを読み込めません",
+                            "zoDraw::SwapObject : メモリが不足しています",
+                        }));
+  EXPECT_EQ(zoDraw::ObjectPixels(grows, nullptr, nullptr), nullptr);
+  int32_t w = 0, h = 0;
+  const uint32_t* pixels = zoDraw::ObjectPixels(roomy, &w, &h);
+  ASSERT_NE(pixels, nullptr) << "read again in place, no new memory needed";
+  EXPECT_EQ(pixels[0], 0x102030u);
+  EXPECT_EQ(pixels[static_cast<size_t>(w) * h - 1], 0xFFFFFFu);
+}
+
 class LostSurfaceTest : public SpriteTest {};
 
 TEST_F(LostSurfaceTest, EveryPictureIsReadAgainByItsNameAfterALoss) {

@@ -136,10 +136,12 @@ TEST_F(TextTest, FontsAreOpenAfterStartUp) {
 // is named once, and the installed fonts print the lines instead.
 TEST_F(TextTest, AFontThatWillNotOpenIsNamedOnceAndTheInstalledOnesStandIn) {
   drawtest::WriteBytes(dir_ + "/broken.ttf", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+  drawtest::WriteBytes(dir_ + "/empty.ttf", {});
   const struct {
     std::string path, why;
   } cases[] = {
       {dir_ + "/broken.ttf", "not a font ("},
+      {dir_ + "/empty.ttf", "not a font ("},
       {"/etc/passwd", "not a font ("},
       {dir_ + "/missing.ttf", "no readable regular file"},
       {dir_, "no readable regular file"},

@@ -16,7 +16,8 @@ TEST(HeadlessFailures, OnlyListedNamesAreTaken) {
   };
   const Case cases[] = {
       {"window", true},        {"display", true},       {"clipper-attach", true},
-      {"object3", true},       {"sound-buffer", true},  {"lost@0", true},
+      {"object3", true},       {"sound-buffer", true},  {"memory", true},
+      {"lost@0", true},
       {"lost@2147483647", true},
       {"windwo", false},       {"Window", false},       {"window ", false},
       {"", false},             {"object4", false},      {"lost", false},
@@ -52,7 +53,7 @@ TEST(HeadlessFailures, EveryNameOfTheListCanBeInjectedAndIsSeen) {
     }
     ++count;
   }
-  EXPECT_EQ(count, 17);
+  EXPECT_EQ(count, 18);
   plat::headless::Reset();
   EXPECT_FALSE(plat::headless::HasFailure("window"));
   EXPECT_EQ(plat::headless::FailureFrame("lost"), -1);

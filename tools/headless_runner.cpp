@@ -21,6 +21,7 @@
 #include "game/weapons.h"
 #include "patterns/pool_table.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_display.h"
 #include "platform/plat_clock.h"
 #include "platform/plat_file.h"
 #include "platform/plat_window.h"
@@ -442,6 +443,8 @@ int main(int argc, char** argv) {
   if (Trace) plat::headless::SetEventSink(TraceLine);
   // Nobody reads the in-memory logs here; the trace carries the same events.
   plat::headless::SetRecording(false);
+  // Nor a copy of each frame shown: --dump writes the back buffer itself.
+  plat::headless::KeepLastFrame(false);
   AfterFrameHook = OnFrame;
   StateChangeHook = OnStateChange;
   RunDueActions();

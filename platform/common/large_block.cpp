@@ -15,7 +15,7 @@ size_t BlockSize(size_t bytes) { return (bytes + HugePage - 1) & ~(HugePage - 1)
 }  // namespace
 
 void* AllocateLargeBlock(size_t bytes) {
-  if (bytes == 0 || bytes > SIZE_MAX / 2) return nullptr;
+  if (bytes == 0 || bytes > SIZE_MAX / 2 || !LargeBlocksOffered()) return nullptr;
   const size_t size = BlockSize(bytes);
   // One huge page more than needed, then the ends trimmed, so the block
   // starts on a huge-page boundary.

@@ -1,10 +1,16 @@
 // Text rasterising over SDL2_ttf. Each face is looked up and opened once, at
 // OpenFonts or on first use, and kept until CloseFonts; each line is rendered
-// once and kept. Font files are read as every data file is (plat_file.h).
+// once and kept. Font files are opened as every data file is (plat_file.h)
+// and then mapped: the font engine reads a glyph in many small pieces, and
+// through a stream each piece cost a seek and a read.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +26,8 @@ namespace {
 
 struct FaceState {
   TTF_Font* font;
+  const void* file;  // the font's file, mapped, read by the font until it is closed
+  size_t fileSize;
   bool tried;          // looked up already, whether or not a font was found
   int32_t sizedForCell;  // the cell height the font is sized for; 0 none yet
 };
@@ -30,22 +38,41 @@ bool OwnFontRefusalTold = false;  // each said once, until CloseFonts
 bool NoFontTold = false;
 
 // Opened as every data file is: only a regular file, never waiting on a FIFO
-// or a device in its place. Null, with the reason in *why, when it is no font.
-TTF_Font* OpenFontFile(const char* path, std::string* why) {
+// or a device in its place. False, with the reason in *why, when it is no
+// font; otherwise the font and its mapped file are the state's.
+bool OpenFontFile(const char* path, FaceState* state, std::string* why) {
   std::FILE* file = OpenDataFile(path);
   if (file == nullptr) {
     *why = "no readable regular file";
-    return nullptr;
+    return false;
   }
-  SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
-  if (stream == nullptr) {
-    std::fclose(file);
-    *why = SDL_GetError();
-    return nullptr;
+  struct stat st;
+  void* bytes = MAP_FAILED;
+  size_t size = 0;
+  int mapError = 0;
+  if (fstat(fileno(file), &st) == 0 && st.st_size > 0) {
+    size = static_cast<size_t>(st.st_size);
+    bytes = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(file), 0);
+    if (bytes == MAP_FAILED) mapError = errno;
   }
-  TTF_Font* font = TTF_OpenFontRW(stream, 1, 12);
-  if (font == nullptr) *why = std::string("not a font (") + TTF_GetError() + ")";
-  return font;
+  std::fclose(file);
+  if (bytes == MAP_FAILED) {
+    *why = size == 0 ? std::string("not a font (an empty file)")
+                     : std::string("cannot be mapped (") + std::strerror(mapError) + ")";
+    return false;
+  }
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size > INT32_MAX ? INT32_MAX : size));
+  TTF_Font* font = stream == nullptr ? nullptr : TTF_OpenFontRW(stream, 1, 12);
+  if (font == nullptr) {
+    *why = stream == nullptr ? std::string(SDL_GetError())
+                             : std::string("not a font (") + TTF_GetError() + ")";
+    munmap(bytes, size);
+    return false;
+  }
+  state->font = font;
+  state->file = bytes;
+  state->fileSize = size;
+  return true;
 }
 
 // Asks fontconfig for the family, and takes its answer only when that font
@@ -76,7 +103,7 @@ std::string FontconfigPath(const char* family) {
   return found;
 }
 
-TTF_Font* OpenInstalledFont(int32_t face) {
+void OpenInstalledFont(int32_t face, FaceState* state) {
   static const char* const GothicPaths[] = {
       "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
       "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
@@ -87,15 +114,14 @@ TTF_Font* OpenInstalledFont(int32_t face) {
       "/usr/share/fonts/truetype/fonts-japanese-mincho.ttf",
       "/usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf",
   };
-  if (!InstalledFontsVisible()) return nullptr;
+  if (!InstalledFontsVisible()) return;
   const bool mincho = face == TextFaceMincho;
   std::string why;
   const std::string path = FontconfigPath(mincho ? "IPAMincho" : "IPAGothic");
-  TTF_Font* font = path.empty() ? nullptr : OpenFontFile(path.c_str(), &why);
+  if (!path.empty() && OpenFontFile(path.c_str(), state, &why)) return;
   for (const char* candidate : mincho ? MinchoPaths : GothicPaths) {
-    if (font == nullptr) font = OpenFontFile(candidate, &why);
+    if (OpenFontFile(candidate, state, &why)) return;
   }
-  return font;
 }
 
 // The user's own font first; one that will not open is named, and the
@@ -108,14 +134,13 @@ TTF_Font* OpenFace(int32_t face) {
   const char* own = std::getenv("SHOOTER_FONT");
   if (own != nullptr && own[0] != '\0') {
     std::string why;
-    state.font = OpenFontFile(own, &why);
-    if (state.font == nullptr && !OwnFontRefusalTold) {
+    if (!OpenFontFile(own, &state, &why) && !OwnFontRefusalTold) {
       OwnFontRefusalTold = true;
       std::fprintf(stderr, "shooter: SHOOTER_FONT=%s: %s; the installed fonts are used instead\n", own,
                    why.c_str());
     }
   }
-  if (state.font == nullptr) state.font = OpenInstalledFont(face);
+  if (state.font == nullptr) OpenInstalledFont(face, &state);
   return state.font;
 }
 
@@ -262,6 +287,7 @@ void CloseFonts() {
   RenderedLines.shrink_to_fit();
   for (FaceState& state : Faces) {
     if (state.font != nullptr) TTF_CloseFont(state.font);
+    if (state.file != nullptr) munmap(const_cast<void*>(state.file), state.fileSize);
     state = FaceState{};
   }
   if (TTF_WasInit() != 0) TTF_Quit();

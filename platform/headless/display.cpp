@@ -26,9 +26,10 @@ struct HeadlessDisplay {
   int32_t frameWidth;
   int32_t frameHeight;
   int32_t lossFrame;  // "lost@N" as injected when the device opened; -1 none
+  bool keepLastFrame;  // a copy of each frame shown, for tests; off when nobody reads it
 };
 
-const HeadlessDisplay FreshDisplay = {false, 32, 0, 0, 0, false, false, 0, 0, -1};
+const HeadlessDisplay FreshDisplay = {false, 32, 0, 0, 0, false, false, 0, 0, -1, true};
 HeadlessDisplay State = FreshDisplay;
 std::vector<uint32_t> LastFrame;
 std::vector<headless::DisplayModeRecord> Modes;
@@ -75,7 +76,7 @@ int32_t DisplayCreatePrimary(int32_t width, int32_t height) {
   const int32_t result = Step("primary");
   if (result == DisplayOk && width > 0 && height > 0) {
     // Made once here so presenting never allocates.
-    LastFrame.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    if (State.keepLastFrame) LastFrame.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     State.frameWidth = width;
     State.frameHeight = height;
   }
@@ -144,7 +145,10 @@ void ResetDisplay() {
 void SetDesktopDepth(int32_t bits) { State.desktopDepth = bits; }
 bool DisplayIsOpen() { return State.open; }
 int32_t PresentedFrames() { return State.presented; }
-const uint32_t* LastFramePixels() { return State.presented > 0 ? LastFrame.data() : nullptr; }
+const uint32_t* LastFramePixels() {
+  return State.presented > 0 && !LastFrame.empty() ? LastFrame.data() : nullptr;
+}
+void KeepLastFrame(bool keep) { State.keepLastFrame = keep; }
 int32_t LastFrameWidth() { return State.frameWidth; }
 int32_t LastFrameHeight() { return State.frameHeight; }
 int32_t VSyncWaits() { return State.vsyncWaits; }

@@ -22,6 +22,7 @@ const char* const Failures[] = {
     "audio",                                               // the sound device
     "sound-buffer",                                        // every sound buffer
     "fonts",                                               // the installed fonts (SHOOTER_FONT still opens)
+    "memory",                                              // every new large block (pixels, picture reading)
 };
 // Failures that happen at a frame: "name@N".
 const char* const FrameFailures[] = {

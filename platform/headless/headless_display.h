@@ -13,14 +13,18 @@ struct DisplayModeRecord {
 };
 
 // Back to a fresh device (called by Reset too): nothing shown or recorded,
-// desktop depth 32.
+// desktop depth 32, the last frame kept.
 void ResetDisplay();
 
 void SetDesktopDepth(int32_t bits);
 bool DisplayIsOpen();
 int32_t PresentedFrames();
-// The last frame shown, LastFrameWidth() x LastFrameHeight(); null before the first.
+// The last frame shown, LastFrameWidth() x LastFrameHeight(); null before the
+// first, and when it is not kept.
 const uint32_t* LastFramePixels();
+// Whether the display keeps a copy of each frame shown (on after Reset),
+// decided when the display is made. Off, presenting copies nothing.
+void KeepLastFrame(bool keep);
 int32_t LastFrameWidth();
 int32_t LastFrameHeight();
 int32_t VSyncWaits();
