@@ -2,7 +2,10 @@
 // the play field too, clipped only by the back buffer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -204,6 +207,31 @@ TEST_F(TextTest, WithoutAnyFontStderrSaysSoOnce) {
     EXPECT_EQ(said, c.said);
     EXPECT_EQ(Changed().right != -1, c.printed)
         << "the font of the fonts-ipafont-gothic package prints (scripts/setup.sh installs it)";
+  }
+  plat::CloseFonts();
+}
+
+// The font engine reads a font file long after it opened it: a file cut short
+// in the meantime leaves lines blank or partial, never a crash.
+TEST_F(TextTest, AFontFileCutShortWhileInUseOnlyShortensReads) {
+  const std::string own = dir_ + "/own.ttf";
+  {
+    std::ifstream from("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", std::ios::binary);
+    ASSERT_TRUE(from.good()) << "the font of the fonts-ipafont-gothic package (scripts/setup.sh installs it)";
+    std::ofstream to(own, std::ios::binary);
+    to << from.rdbuf();
+  }
+  setenv("SHOOTER_FONT", own.c_str(), 1);
+  plat::CloseFonts();
+  plat::OpenFonts(12);
+  unsetenv("SHOOTER_FONT");
+  CreditLine(200, 100, "STAFF", 1);
+  ASSERT_GT(Changed().white, 0);
+  for (const off_t length : {off_t{4096}, off_t{0}}) {
+    ASSERT_EQ(truncate(own.c_str(), length), 0);
+    // Glyphs the font has not read yet, in both sizes the credits use.
+    CreditLine(200, 200, "終了画面と感謝", 1);
+    CreditLine(200, 300, "終了画面と感謝", 0);
   }
   plat::CloseFonts();
 }

@@ -1,14 +1,17 @@
 // Text rasterising over SDL2_ttf. Each face is looked up and opened once, at
 // OpenFonts or on first use, and kept until CloseFonts; each line is rendered
 // once and kept. Font files are opened as every data file is (plat_file.h)
-// and then mapped: the font engine reads a glyph in many small pieces, and
-// through a stream each piece cost a seek and a read.
+// and read by offset through a window of their bytes: the font engine reads
+// a glyph in many small pieces, and through a stdio stream each piece cost a
+// seek and a read. Not mapped: a font file cut short while the game runs
+// must give the font engine short reads, not a fault.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -24,10 +27,20 @@ namespace plat {
 
 namespace {
 
+// What the font engine reads a font file through; a read outside the window
+// fills it anew from the file.
+struct FontFile {
+  int fd;  // closed with the stream
+  Sint64 size;
+  Sint64 at;           // the stream's position
+  Sint64 windowStart;  // the file offset of window[0]
+  size_t windowLength;
+  uint8_t window[4096];
+};
+
 struct FaceState {
   TTF_Font* font;
-  const void* file;  // the font's file, mapped, read by the font until it is closed
-  size_t fileSize;
+  FontFile file;  // the font's, until it is closed (the font closes it)
   bool tried;          // looked up already, whether or not a font was found
   int32_t sizedForCell;  // the cell height the font is sized for; 0 none yet
 };
@@ -37,41 +50,86 @@ bool FontconfigStarted = false;
 bool OwnFontRefusalTold = false;  // each said once, until CloseFonts
 bool NoFontTold = false;
 
+FontFile* FileOf(SDL_RWops* stream) { return static_cast<FontFile*>(stream->hidden.unknown.data1); }
+
+Sint64 FontFileSize(SDL_RWops* stream) { return FileOf(stream)->size; }
+
+Sint64 FontFileSeek(SDL_RWops* stream, Sint64 offset, int whence) {
+  FontFile* file = FileOf(stream);
+  const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? file->at : file->size;
+  if (offset < -base) return SDL_SetError("seek before the start of a font file");
+  file->at = base + offset;
+  return file->at;
+}
+
+size_t FontFileRead(SDL_RWops* stream, void* out, size_t size, size_t count) {
+  FontFile* file = FileOf(stream);
+  if (size == 0 || count > SIZE_MAX / size) return 0;
+  uint8_t* to = static_cast<uint8_t*>(out);
+  size_t done = 0;
+  const size_t wanted = size * count;
+  while (done < wanted) {
+    const Sint64 inWindow = file->at - file->windowStart;
+    if (inWindow < 0 || inWindow >= static_cast<Sint64>(file->windowLength)) {
+      const ssize_t got = pread(file->fd, file->window, sizeof file->window, file->at);
+      file->windowStart = file->at;
+      file->windowLength = got > 0 ? static_cast<size_t>(got) : 0;
+      if (got <= 0) break;  // the end, or a file cut short: a short read
+      continue;
+    }
+    const size_t part = std::min(wanted - done, file->windowLength - static_cast<size_t>(inWindow));
+    std::memcpy(to + done, file->window + inWindow, part);
+    done += part;
+    file->at += static_cast<Sint64>(part);
+  }
+  return done / size;
+}
+
+size_t FontFileWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+
+int FontFileClose(SDL_RWops* stream) {
+  FontFile* file = FileOf(stream);
+  if (file->fd >= 0) close(file->fd);
+  file->fd = -1;
+  SDL_FreeRW(stream);
+  return 0;
+}
+
 // Opened as every data file is: only a regular file, never waiting on a FIFO
 // or a device in its place. False, with the reason in *why, when it is no
-// font; otherwise the font and its mapped file are the state's.
+// font; otherwise the font and its file are the state's.
 bool OpenFontFile(const char* path, FaceState* state, std::string* why) {
-  std::FILE* file = OpenDataFile(path);
-  if (file == nullptr) {
+  std::FILE* opened = OpenDataFile(path);
+  if (opened == nullptr) {
     *why = "no readable regular file";
     return false;
   }
+  const int fd = dup(fileno(opened));
+  std::fclose(opened);
   struct stat st;
-  void* bytes = MAP_FAILED;
-  size_t size = 0;
-  int mapError = 0;
-  if (fstat(fileno(file), &st) == 0 && st.st_size > 0) {
-    size = static_cast<size_t>(st.st_size);
-    bytes = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(file), 0);
-    if (bytes == MAP_FAILED) mapError = errno;
-  }
-  std::fclose(file);
-  if (bytes == MAP_FAILED) {
-    *why = size == 0 ? std::string("not a font (an empty file)")
-                     : std::string("cannot be mapped (") + std::strerror(mapError) + ")";
+  SDL_RWops* stream = fd >= 0 && fstat(fd, &st) == 0 ? SDL_AllocRW() : nullptr;
+  if (stream == nullptr) {
+    if (fd >= 0) close(fd);
+    *why = std::strerror(errno);
     return false;
   }
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size > INT32_MAX ? INT32_MAX : size));
-  TTF_Font* font = stream == nullptr ? nullptr : TTF_OpenFontRW(stream, 1, 12);
+  FontFile& file = state->file;
+  file = FontFile{fd, static_cast<Sint64>(st.st_size), 0, 0, 0, {}};
+  stream->size = FontFileSize;
+  stream->seek = FontFileSeek;
+  stream->read = FontFileRead;
+  stream->write = FontFileWrite;
+  stream->close = FontFileClose;
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->hidden.unknown.data1 = &file;
+  // The font closes the stream, also when it refuses the file.
+  TTF_Font* font = TTF_OpenFontRW(stream, 1, 12);
   if (font == nullptr) {
-    *why = stream == nullptr ? std::string(SDL_GetError())
-                             : std::string("not a font (") + TTF_GetError() + ")";
-    munmap(bytes, size);
+    *why = st.st_size == 0 ? std::string("not a font (an empty file)")
+                           : std::string("not a font (") + TTF_GetError() + ")";
     return false;
   }
   state->font = font;
-  state->file = bytes;
-  state->fileSize = size;
   return true;
 }
 
@@ -287,7 +345,6 @@ void CloseFonts() {
   RenderedLines.shrink_to_fit();
   for (FaceState& state : Faces) {
     if (state.font != nullptr) TTF_CloseFont(state.font);
-    if (state.file != nullptr) munmap(const_cast<void*>(state.file), state.fileSize);
     state = FaceState{};
   }
   if (TTF_WasInit() != 0) TTF_Quit();
