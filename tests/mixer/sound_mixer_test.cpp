@@ -58,6 +58,17 @@ std::string Status() {
   return mode;
 }
 
+// zoSound reads a tune from the program's folder, which a developer's build
+// may not let the tests write into: a tune written elsewhere, named from there.
+std::string FromProgramDir(const std::string& path) {
+  std::string up;
+  const std::string& dir = plat::ProgramDir();
+  for (size_t i = 1; i < dir.size(); ++i) {
+    if (dir[i] == '/') up += "../";
+  }
+  return up + path.substr(1);
+}
+
 std::string OpenCommand(const std::string& path) {
   return "open \"" + path + "\" type sequencer alias midi";
 }
@@ -221,11 +232,11 @@ TEST(SoundMixer, TunesThatEndAtOnceLeaveTheLoopItsFrames) {
   zoSound::InitMidi();
   for (const midifix::NamedTune& c : midifix::TunesThatEndAtOnce()) {
     SCOPED_TRACE(c.what);
-    const std::string file = "sound_mixer_instant.mid";
-    ASSERT_TRUE(midifix::WriteFile(plat::ProgramDir() + file, c.tune));
+    const std::string path = ::testing::TempDir() + "sound_mixer_instant_" + std::to_string(getpid()) + ".mid";
+    ASSERT_TRUE(midifix::WriteFile(path, c.tune));
     StderrCapture err;
     err.Start();
-    zoSound::PlayMidi(file.c_str(), 1);
+    zoSound::PlayMidi(FromProgramDir(path).c_str(), 1);
     const bool playing = Mix_PlayingMusic() != 0;
     // Passes of the main loop, one a frame for two and a half seconds: the
     // poll, then the queue taken until it is empty, where the frame would run.
@@ -258,7 +269,7 @@ TEST(SoundMixer, TunesThatEndAtOnceLeaveTheLoopItsFrames) {
     while (plat::PeekMessage(&m)) {
     }
     const std::string written = err.Stop();
-    std::remove((plat::ProgramDir() + file).c_str());
+    std::remove(path.c_str());
 
     ASSERT_TRUE(playing) << "no soundfont for the mixer?";
     EXPECT_EQ(passesNeverEmptied, 0);
@@ -350,14 +361,14 @@ TEST(SoundMixer, RepeatRestartsWithoutAGap) {
   // Paced like a sound card, so that the main loop's reaction is measured in
   // the same time as the samples.
   unsetenv("SDL_DISKAUDIODELAY");
-  const std::string file = "sound_mixer_loop.mid";
+  const std::string tune = ::testing::TempDir() + "sound_mixer_loop_" + std::to_string(getpid()) + ".mid";
   const double length = 1.0;
-  ASSERT_TRUE(midifix::WriteFile(plat::ProgramDir() + file, midifix::ShortTune(length, 115)));
+  ASSERT_TRUE(midifix::WriteFile(tune, midifix::ShortTune(length, 115)));
 
   const int32_t savedWindow = MainWindow;
   MainWindow = 1;
   zoSound::InitMidi();
-  zoSound::PlayMidi(file.c_str(), 1);
+  zoSound::PlayMidi(FromProgramDir(tune).c_str(), 1);
   ASSERT_TRUE(Mix_PlayingMusic());
   int32_t rate = 0;
   Uint16 format = 0;
@@ -381,7 +392,7 @@ TEST(SoundMixer, RepeatRestartsWithoutAGap) {
   SDL_Delay(50);
   zoSound::StopMidi();
   MainWindow = savedWindow;
-  std::remove((plat::ProgramDir() + file).c_str());
+  std::remove(tune.c_str());
   ASSERT_EQ(laps, 3);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 
