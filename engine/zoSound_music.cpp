@@ -27,6 +27,7 @@ void Send(const char* command, bool notify) {
 int32_t InitMidi() {
   MidiState.open = 0;
   MidiState.repeat = 1;
+  plat::PrepareSequencer();
   return 1;
 }
 

@@ -33,4 +33,9 @@ int32_t MciSendString(const char* command, char* reply, int32_t replyLength, boo
 // between its slices of waiting.
 void PollMusicEnd();
 
+// Takes the pages a tune of the game's size is read and measured in, once at
+// start-up, so that opening the stage's tune does not stop play to be given
+// them.
+void PrepareSequencer();
+
 }  // namespace plat

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/plat_file.h"
+#include "platform/plat_music.h"
 
 namespace plat {
 
@@ -205,6 +206,17 @@ MidiVerdict MeasureMidi(const uint8_t* bytes, size_t size, uint64_t* micros) {
   }
   *micros = Saturated(last / divisor);
   return MidiVerdict::Playable;
+}
+
+void PrepareSequencer() {
+  // Far more than the game's own tunes and tracks take; a larger replacement
+  // only takes its further pages when it opens.
+  constexpr size_t TuneBytes = size_t{16} << 10;
+  constexpr size_t TrackCount = 64;
+  std::memset(FileBytes, 0, TuneBytes);
+  std::memset(Tracks, 0, sizeof(Track) * TrackCount);
+  std::memset(Heap, 0, sizeof(uint16_t) * TrackCount);
+  std::memset(RecentTimes, 0, sizeof RecentTimes);
 }
 
 bool ReadMidiFile(const char* path, MidiTune* tune) {
