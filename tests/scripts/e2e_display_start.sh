@@ -71,7 +71,7 @@ for program in $programs; do
     sed 's/^/  | /' "$err"
   fi
   status=-1
-  e2e_wait_exit "$running" 50
+  wait_exit "$running" 50
   kill -KILL "$running" 2> /dev/null
   wait "$running" 2> /dev/null
   running=""

@@ -54,7 +54,7 @@ end_first() {
   win=$(e2e_window_of "$first")
   xdotool windowfocus "$win" > /dev/null 2>&1
   xdotool key --window "$win" Escape > /dev/null 2>&1
-  e2e_wait_exit "$first" 50
+  wait_exit "$first" 50
   stop "$first"
   first=""
   [ "$status" -eq 0 ]

@@ -109,7 +109,7 @@ end_with() {  # how (ESC, TERM or INT), folder, label
     *) kill -"$1" "$running" ;;
   esac
   status=-1
-  if e2e_wait_exit "$running" 10; then
+  if wait_exit "$running" 10; then
     check "$3: $1 ends it within a second with status 0 (status $status)" [ "$status" -eq 0 ]
   else
     check "$3: $1 ends it within a second" false

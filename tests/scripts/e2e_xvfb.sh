@@ -97,7 +97,7 @@ for program in $programs; do
   xdotool windowfocus "$win" > /dev/null 2>&1
   xdotool key --window "$win" Escape > /dev/null 2>&1
   status=-1
-  if e2e_wait_exit "$first" 50; then
+  if wait_exit "$first" 50; then
     check "$program: ESC ends it with status 0 (status $status)" [ "$status" -eq 0 ]
   else
     check "$program: ESC ends it within 5 s" false

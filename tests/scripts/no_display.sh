@@ -7,7 +7,7 @@ set -u
 build=$(cd "${1:-.}" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 advice="Run the game in a graphical session, or set DISPLAY (for example DISPLAY=:0)."
-tmp=$(mktemp -d)
+source "$(dirname "$0")/check.bash"
 # A private lock folder, so a copy running outside the test is never met.
 export XDG_RUNTIME_DIR="$tmp/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -21,13 +21,6 @@ cleanup() {
     kill -KILL "$running" 2>/dev/null
     wait "$running" 2>/dev/null
   fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail=0
-check() {  # description, condition...
-  local what=$1; shift
-  if "$@"; then echo "PASS $what"; else echo "FAIL $what"; fail=1; fi
 }
 
 # No display at all; and a driver asked for that cannot start. The timeout
@@ -68,14 +61,7 @@ for driver in dummy offscreen; do
   check "SDL_VIDEODRIVER=$driver: the game catches SIGTERM within 30 s" [ "$ready" -eq 0 ]
   kill -TERM "$running" 2>/dev/null
   status=-1
-  for ((i = 0; i < 300; i++)); do
-    if ! kill -0 "$running" 2>/dev/null; then
-      wait "$running"
-      status=$?
-      break
-    fi
-    sleep 0.1
-  done
+  wait_exit "$running" 300
   running=""
   check "SDL_VIDEODRIVER=$driver runs the game and closes with status 0 (status $status)" [ "$status" -eq 0 ]
   check "SDL_VIDEODRIVER=$driver: no complaint" bash -c "! grep -q 'cannot create the window' '$tmp/err'"

@@ -52,18 +52,3 @@ e2e_wait_window() {  # pid
   done
   [ -n "$window" ]
 }
-
-# Waits up to $2 tenths of a second for process $1 to end; true when it has,
-# with its exit status in $status.
-e2e_wait_exit() {  # pid, tenths
-  local i
-  for ((i = 0; i < $2; i++)); do
-    if ! kill -0 "$1" 2> /dev/null; then
-      wait "$1"
-      status=$?
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
