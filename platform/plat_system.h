@@ -5,6 +5,10 @@
 
 namespace plat {
 
+// The real program's first call: a reader of stdout or stderr that has gone
+// away, or a stream closed at the start, costs only the messages.
+void KeepOutputFromEndingProcess();
+
 // Blocks until closed (the headless backend records it instead).
 void MessageBox(const char* title, const char* text);
 // The same box; its copy on stderr also names what it is about (a file that

@@ -7,6 +7,7 @@
 // must give the font engine short reads, not a fault.
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,7 +105,8 @@ bool OpenFontFile(const char* path, FaceState* state, std::string* why) {
     *why = "no readable regular file";
     return false;
   }
-  const int fd = dup(fileno(opened));
+  // A plain dup would lose close-on-exec; the font stays open all the run.
+  const int fd = fcntl(fileno(opened), F_DUPFD_CLOEXEC, 0);
   std::fclose(opened);
   struct stat st;
   SDL_RWops* stream = fd >= 0 && fstat(fd, &st) == 0 ? SDL_AllocRW() : nullptr;

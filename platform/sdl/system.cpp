@@ -1,6 +1,8 @@
 // Error box, beep and the program's own folder.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "platform/common/executable_dir.h"
@@ -8,6 +10,19 @@
 #include "platform/sdl/sdl_internal.h"
 
 namespace plat {
+
+void KeepOutputFromEndingProcess() {
+  // Libraries write to stderr long before the window stands (the sound
+  // library's complaints about a missing card, for one).
+  std::signal(SIGPIPE, SIG_IGN);
+  // A closed standard stream would hand its number to the next file opened,
+  // and the messages would land in the lock file or a font.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1) continue;
+    const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) close(null);
+  }
+}
 
 void MessageBoxAbout(const char* title, const char* text, const char* subject) {
   if (!title) title = "";

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The real program in a virtual X server: its window shows, a second copy
-# leaves at once with status 0 while the first runs on, and ESC ends the first
-# with status 0. Usage: e2e_xvfb.sh <build-dir>
+# The real program in a virtual X server: its window shows, holding no file
+# open across an exec, a second copy leaves at once with status 0 while the
+# first runs on, and ESC ends the first with status 0. Usage: e2e_xvfb.sh <build-dir>
 set -u
 
 build=$(cd "${1:-.}" && pwd)
@@ -24,6 +24,21 @@ cleanup() {
     kill "$first" 2> /dev/null
     wait "$first" 2> /dev/null
   fi
+}
+
+# The files and folders process $1 holds open without close-on-exec, leaving
+# out what it inherited from this script; one "fd path" a line.
+open_across_exec() {  # pid
+  local fd n target flags
+  for fd in /proc/"$1"/fd/*; do
+    n=${fd##*/}
+    [ "$n" -gt 2 ] || continue
+    target=$(readlink "$fd") || continue
+    [ -f "$target" ] || [ -d "$target" ] || continue
+    [ "$(readlink "/proc/$$/fd/$n" 2> /dev/null)" = "$target" ] && continue
+    flags=$(awk '/^flags:/ { print $2 }' "/proc/$1/fdinfo/$n" 2> /dev/null) || continue
+    (( (8#$flags & 8#2000000) == 0 )) && echo "$n $target"
+  done
 }
 
 # Writes the X screen as a PNG beside the programs, for a look by eye, when
@@ -82,6 +97,9 @@ for program in $programs; do
     continue
   fi
   check "$program: window \"$e2e_title\" shows" true
+  leaked=$(open_across_exec "$first" | paste -sd,)
+  check "$program: every file and folder it keeps open is closed on exec${leaked:+ (not: $leaked)}" \
+    [ -z "$leaked" ]
 
   start=$SECONDS
   timeout 10 "$exe" > "$log.second" 2>&1
