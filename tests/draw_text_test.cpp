@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -82,6 +83,53 @@ TEST_F(TextTest, CreditLineIsWhiteOnANavyBandOutsideThePlayField) {
   EXPECT_GT(b.navy, b.white);
   // Every changed pixel inside the band's box: navy, white or a shade between.
   EXPECT_EQ(b.white + b.navy + b.other, (b.right - b.left) * (b.bottom - b.top));
+}
+
+// Each shade of an edge is the colour nearest to its coverage's share of the
+// way from what lies under the text to the text's colour, channel by channel:
+// on the navy band, and with a transparent back over the picture below.
+TEST_F(TextTest, EdgePixelsAreTheNearestShadeOfTheirCoverage) {
+  ASSERT_TRUE(FontAvailable()) << "no Japanese font installed (scripts/setup.sh installs fonts-ipafont-gothic)";
+  const char* text = "スタッフ STAFF 標準";
+  static uint8_t cov[640 * 16];
+  plat::TextMask mask = {cov, 640, 16, 0, 0};
+  ASSERT_TRUE(plat::RenderText(plat::TextFaceGothic, 12, 0, text, &mask));
+  const struct {
+    const char* name;
+    uint32_t back;   // COLORREF
+    int32_t transparent;
+    uint32_t under;  // RGB under each pixel
+  } cases[] = {
+      {"on the navy band", 0x800000, 0, Navy},
+      {"transparent, over the picture", 0x800000, 1, Marker},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillBackBuffer(Marker);
+    zoDraw::CreateTextFont(1, 12, 0, 0, 0, 0);
+    zoDraw::SetTextColors(0xFFFFFF, c.back, c.transparent);
+    zoDraw::PrintText(100, 200, text);
+    zoDraw::ReleaseTextFont();
+    int32_t edges = 0, wrong = 0;
+    for (int32_t row = 0; row < mask.height; ++row) {
+      for (int32_t col = 0; col < mask.width; ++col) {
+        const int32_t k = cov[row * 640 + col];
+        if (k != 0 && k != 255) ++edges;
+        uint32_t want = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+          const double from = (c.under >> shift) & 0xFF;
+          want |= static_cast<uint32_t>(std::lround(from + (255.0 - from) * k / 255.0)) << shift;
+        }
+        const uint32_t got = Pixel(100 + col, 200 + row);
+        if (got != want && wrong++ < 5) {
+          ADD_FAILURE() << "coverage " << k << " at (" << col << ", " << row << "): " << std::hex << got
+                        << ", not " << want;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(edges, 50) << "the line has anti-aliased edges to check";
+  }
 }
 
 TEST_F(TextTest, FaceTwoKeepsThePreviousFace) {

@@ -33,6 +33,11 @@ TEST(ScreenFit, WholeFactorsOnlyWhenCloseToTheScreensHeight) {
       {"2x at 0.9006 of the height (960 of 1066)", 640, 480, 1920, 1066, {2, 320, 53, 1280, 960}},
       {"2x at 0.8997 of the height (960 of 1067)", 640, 480, 1920, 1067, {0, 248, 0, 1423, 1067}},
       {"the narrow layouts", 360, 480, 1920, 1080, {0, 555, 0, 810, 1080}},
+      // Where the width limits, the height is rounded to the nearest pixel.
+      {"the width limits, 750.75 rounds up", 640, 480, 1001, 1000, {0, 0, 124, 1001, 751}},
+      {"the width limits, 752.25 rounds down", 640, 480, 1003, 1000, {0, 0, 124, 1003, 752}},
+      {"the width limits, 751.5 rounds up", 640, 480, 1002, 1000, {0, 0, 124, 1002, 752}},
+      {"a narrow layout on a portrait screen, 1334.67", 360, 480, 1001, 1920, {0, 0, 292, 1001, 1335}},
       {"no screen size known", 640, 480, 0, 0, {1, 0, 0, 640, 480}},
       {"no picture", 0, 480, 1920, 1080, {1, 0, 0, 0, 480}},
   };
