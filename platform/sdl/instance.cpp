@@ -52,13 +52,21 @@ bool FillAddress(int folderFd, const std::string& name, sockaddr_un* addr) {
   return true;
 }
 
-void AskHolderToRaise(int folderFd, const std::string& name) {
+// This copy still leaves; the player is told why the other window stays put.
+void CannotAsk(const std::string& path, const char* why) {
+  std::fprintf(stderr, "shooter: another copy is running; cannot ask it to raise its window at %s: %s\n",
+               path.c_str(), why);
+}
+
+void AskHolderToRaise(int folderFd, const std::string& name, const std::string& path) {
   sockaddr_un addr;
-  if (!FillAddress(folderFd, name, &addr)) return;
+  if (!FillAddress(folderFd, name, &addr)) return CannotAsk(path, "the name is too long for a socket");
   int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return;
+  if (fd < 0) return CannotAsk(path, std::strerror(errno));
   const char request = 'R';
-  (void)sendto(fd, &request, 1, 0, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+  if (sendto(fd, &request, 1, 0, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 1) {
+    CannotAsk(path, std::strerror(errno));
+  }
   close(fd);
 }
 
@@ -87,6 +95,16 @@ void Listen(int folderFd, const std::string& name, const std::string& path) {
     const int bindError = errno;
     close(fd);
     return CannotListen(path, std::strerror(bindError));
+  }
+  // Sending needs write permission on the socket, which a umask such as 0277
+  // takes from its owner. Its mode is set through the folder, which only this
+  // user can write, rather than by changing the umask, which is the whole
+  // process's and would race any thread making a file meanwhile.
+  if (fchmodat(folderFd, name.c_str(), 0600, AT_SYMLINK_NOFOLLOW) != 0) {
+    const int modeError = errno;
+    close(fd);
+    unlinkat(folderFd, name.c_str(), 0);
+    return CannotListen(path, (std::string("cannot set its mode: ") + std::strerror(modeError)).c_str());
   }
   g_socketFd = fd;
   g_socketName = name;
@@ -152,7 +170,7 @@ int32_t AcquireInstanceLock(const std::string& name) {
       close(folderFd);
       return RunUnchecked("cannot lock " + lockPath + ": " + std::strerror(lockError));
     }
-    AskHolderToRaise(folderFd, socketName);
+    AskHolderToRaise(folderFd, socketName, folder + "/" + socketName);
     close(folderFd);
     return 0;
   }
