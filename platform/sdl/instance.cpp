@@ -110,6 +110,24 @@ void Listen(int folderFd, const std::string& name, const std::string& path) {
   g_socketName = name;
 }
 
+// The lock file, opened for reading and writing and made when missing. One of
+// this user's that he may not open so (left by a start under a strict umask
+// before the game set its mode) gets its owner's read and write back first:
+// nobody else can write the folder, so the name still holds what was looked at.
+int OpenLockFile(int folderFd, const std::string& name) {
+  // Never through a link, and never waiting on a FIFO that stands in its place.
+  const int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  const int fd = openat(folderFd, name.c_str(), flags, 0600);
+  if (fd >= 0 || errno != EACCES) return fd;
+  struct stat st;
+  if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_uid != geteuid() || fchmodat(folderFd, name.c_str(), 0600, AT_SYMLINK_NOFOLLOW) != 0) {
+    errno = EACCES;
+    return -1;
+  }
+  return openat(folderFd, name.c_str(), flags, 0600);
+}
+
 }  // namespace
 
 void SdlPollInstanceRequests() {
@@ -137,9 +155,7 @@ int32_t AcquireInstanceLock(const std::string& name) {
   const std::string fileName = FileName(name);
   const std::string lockPath = folder + "/" + fileName + ".lock";
   const std::string socketName = fileName + ".sock";
-  // Never through a link, and never waiting on a FIFO that stands in its place.
-  const int fd = openat(folderFd, (fileName + ".lock").c_str(),
-                        O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+  const int fd = OpenLockFile(folderFd, fileName + ".lock");
   const int openError = errno;
   if (fd < 0) {
     close(folderFd);

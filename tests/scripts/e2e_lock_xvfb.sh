@@ -3,7 +3,8 @@
 # XDG_RUNTIME_DIR, or with one that does not exist, the lock lives in a
 # private folder of the user's in TMPDIR (mode 0700 whatever the umask), and a
 # second copy still finds the first, brings its window to the front and exits
-# with 0. Whatever someone else
+# with 0; a lock file or folder of the user's that an earlier start under a
+# strict umask left shut is opened up again. Whatever someone else
 # has put under that folder's predictable name (another user's locked file,
 # a FIFO, a link, a folder others may write) neither stops the game nor hangs
 # it: its window shows and stderr says it runs without the check. Another
@@ -99,13 +100,16 @@ first_on_top() {
 # The lock in a folder of the user's own, made private; a second copy finds it.
 lock_file="$per_user/$e2e_title:ZoMutex.lock"
 mask=$(umask)
-for label in "no XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR names a missing folder" "umask 0277"; do
+for label in "no XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR names a missing folder" "umask 0277" \
+  "a lock file at 0400 from an earlier start" "the folder at 0500 from an earlier start"; do
   rm -rf "$per_user"
   unset XDG_RUNTIME_DIR
   runtime=""
   case $label in
     XDG_RUNTIME_DIR*) runtime="$tmp/gone"; export XDG_RUNTIME_DIR="$runtime" ;;
     umask*) umask 0277 ;;
+    "a lock file"*) mkdir -m 700 "$per_user" && touch "$lock_file" && chmod 400 "$lock_file" ;;
+    "the folder"*) mkdir -m 500 "$per_user" ;;
   esac
   if ! start_first; then
     umask "$mask"

@@ -406,6 +406,8 @@ TEST_F(InstanceLockTest, WithoutARuntimeFolderTheLockGoesToAPrivateFolderOfTheUs
        }, " is a link"},
       {"group-writable", [](InstanceLockTest* t) { return t->Folder(t->root_ + "/shared", 0770); },
        " may be written by others (mode 0770)"},
+      {"shut to its owner", [](InstanceLockTest* t) { return t->Folder(t->root_ + "/shut", 0500); },
+       " may not be written by its owner (mode 0500)"},
   };
   for (const auto& c : cases) ExpectLockInPerUserFolder(c);
 }
@@ -456,6 +458,45 @@ TEST_F(InstanceLockTest, UnderAStrictUmaskASecondCopyStillRaisesTheFirst) {
     plat::PeekMessage(&message);
     EXPECT_EQ(g_requestsTaken, 1) << "the first copy is asked to raise its window";
     umask(saved);
+  });
+}
+
+// What an earlier start under a strict umask left, before the game set the
+// modes, is the player's own: it is opened up again and the check holds.
+TEST_F(InstanceLockTest, LeftoversShutToThePlayerAreOpenedUpAgain) {
+  const struct {
+    const char* what;
+    mode_t folder;
+    bool file;
+    mode_t fileMode;
+  } cases[] = {
+      {"a lock file at 0400", 0700, true, 0400},
+      {"a lock file at 0000", 0700, true, 0000},
+      {"the folder at 0500", 0500, false, 0},
+      {"the folder at 0500 and its lock file at 0400", 0500, true, 0400},
+  };
+  AsAPlayer([&] {
+    const std::string lock = perUser_ + "/" + LockName + ".lock";
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      Folder(perUser_, 0700);
+      if (c.file) MakeFile(lock, c.fileMode);
+      ASSERT_EQ(chmod(perUser_.c_str(), c.folder), 0);
+
+      EXPECT_EQ(Acquire(), 1);
+      EXPECT_TRUE(plat::InstanceLockHeld());
+      EXPECT_EQ(said_, "");
+      EXPECT_EQ(ModeOf(perUser_), S_IFDIR | 0700);
+      EXPECT_EQ(ModeOf(lock), S_IFREG | 0600);
+      plat::ReleaseInstanceLock();
+
+      HoldLock(lock);
+      EXPECT_EQ(Acquire(), 0) << "a second copy runs beside the first";
+      close(otherLock_);
+      otherLock_ = -1;
+      std::error_code ignored;
+      std::filesystem::remove_all(perUser_, ignored);
+    }
   });
 }
 
