@@ -52,13 +52,21 @@ bool FillAddress(int folderFd, const std::string& name, sockaddr_un* addr) {
   return true;
 }
 
-void AskHolderToRaise(int folderFd, const std::string& name) {
+// This copy still leaves; the player is told why the other window stays put.
+void CannotAsk(const std::string& path, const char* why) {
+  std::fprintf(stderr, "shooter: another copy is running; cannot ask it to raise its window at %s: %s\n",
+               path.c_str(), why);
+}
+
+void AskHolderToRaise(int folderFd, const std::string& name, const std::string& path) {
   sockaddr_un addr;
-  if (!FillAddress(folderFd, name, &addr)) return;
+  if (!FillAddress(folderFd, name, &addr)) return CannotAsk(path, "the name is too long for a socket");
   int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return;
+  if (fd < 0) return CannotAsk(path, std::strerror(errno));
   const char request = 'R';
-  (void)sendto(fd, &request, 1, 0, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+  if (sendto(fd, &request, 1, 0, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 1) {
+    CannotAsk(path, std::strerror(errno));
+  }
   close(fd);
 }
 
@@ -88,8 +96,36 @@ void Listen(int folderFd, const std::string& name, const std::string& path) {
     close(fd);
     return CannotListen(path, std::strerror(bindError));
   }
+  // Sending needs write permission on the socket, which a umask such as 0277
+  // takes from its owner. Its mode is set through the folder, which only this
+  // user can write, rather than by changing the umask, which is the whole
+  // process's and would race any thread making a file meanwhile.
+  if (fchmodat(folderFd, name.c_str(), 0600, AT_SYMLINK_NOFOLLOW) != 0) {
+    const int modeError = errno;
+    close(fd);
+    unlinkat(folderFd, name.c_str(), 0);
+    return CannotListen(path, (std::string("cannot set its mode: ") + std::strerror(modeError)).c_str());
+  }
   g_socketFd = fd;
   g_socketName = name;
+}
+
+// The lock file, opened for reading and writing and made when missing. One of
+// this user's that he may not open so (left by a start under a strict umask
+// before the game set its mode) gets its owner's read and write back first:
+// nobody else can write the folder, so the name still holds what was looked at.
+int OpenLockFile(int folderFd, const std::string& name) {
+  // Never through a link, and never waiting on a FIFO that stands in its place.
+  const int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  const int fd = openat(folderFd, name.c_str(), flags, 0600);
+  if (fd >= 0 || errno != EACCES) return fd;
+  struct stat st;
+  if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_uid != geteuid() || fchmodat(folderFd, name.c_str(), 0600, AT_SYMLINK_NOFOLLOW) != 0) {
+    errno = EACCES;
+    return -1;
+  }
+  return openat(folderFd, name.c_str(), flags, 0600);
 }
 
 }  // namespace
@@ -119,9 +155,7 @@ int32_t AcquireInstanceLock(const std::string& name) {
   const std::string fileName = FileName(name);
   const std::string lockPath = folder + "/" + fileName + ".lock";
   const std::string socketName = fileName + ".sock";
-  // Never through a link, and never waiting on a FIFO that stands in its place.
-  const int fd = openat(folderFd, (fileName + ".lock").c_str(),
-                        O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+  const int fd = OpenLockFile(folderFd, fileName + ".lock");
   const int openError = errno;
   if (fd < 0) {
     close(folderFd);
@@ -152,7 +186,7 @@ int32_t AcquireInstanceLock(const std::string& name) {
       close(folderFd);
       return RunUnchecked("cannot lock " + lockPath + ": " + std::strerror(lockError));
     }
-    AskHolderToRaise(folderFd, socketName);
+    AskHolderToRaise(folderFd, socketName, folder + "/" + socketName);
     close(folderFd);
     return 0;
   }

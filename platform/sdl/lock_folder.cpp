@@ -29,8 +29,9 @@ std::string WhyNotOpened(const std::string& path, int error) {
 }
 
 // The folder at path, opened without following a link, when it belongs to
-// this user and neither its group nor anybody else may write in it.
-int OpenPrivateFolder(const std::string& path, std::string* why) {
+// this user and neither its group nor anybody else may write in it; its mode
+// in *mode.
+int OpenPrivateFolder(const std::string& path, mode_t* mode, std::string* why) {
   const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     *why = WhyNotOpened(path, errno);
@@ -44,6 +45,7 @@ int OpenPrivateFolder(const std::string& path, std::string* why) {
   } else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
     *why = path + " may be written by others (mode " + Octal(st.st_mode) + ")";
   } else {
+    *mode = st.st_mode & 07777;
     return fd;
   }
   close(fd);
@@ -64,11 +66,17 @@ int OpenLockFolder(std::string* path, std::string* why, std::string* note) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && runtime[0] != '\0') {
     std::string reason;
+    mode_t mode = 0;
     if (runtime[0] == '/') {
-      const int fd = OpenPrivateFolder(runtime, &reason);
-      if (fd >= 0) {
+      const int fd = OpenPrivateFolder(runtime, &mode, &reason);
+      // Not the game's folder to change: one shut to its owner is passed over.
+      if (fd >= 0 && (mode & S_IRWXU) == S_IRWXU) {
         *path = runtime;
         return fd;
+      }
+      if (fd >= 0) {
+        reason = std::string(runtime) + " may not be written by its owner (mode " + Octal(mode) + ")";
+        close(fd);
       }
     } else {
       reason = std::string(runtime) + " is not an absolute path";
@@ -84,10 +92,12 @@ int OpenLockFolder(std::string* path, std::string* why, std::string* note) {
     *why = "cannot make " + *path + ": " + std::strerror(errno);
     return -1;
   }
-  const int fd = OpenPrivateFolder(*path, why);
+  mode_t mode = 0;
+  const int fd = OpenPrivateFolder(*path, &mode, why);
   // A umask such as 0277 leaves the folder without the owner's write, and
-  // every later start would find it shut.
-  if (fd >= 0 && made && fchmod(fd, 0700) != 0) {
+  // every later start would find it shut; one an earlier start left so is
+  // opened up again.
+  if (fd >= 0 && (made || (mode & S_IRWXU) != S_IRWXU) && fchmod(fd, 0700) != 0) {
     *why = "cannot set the mode of " + *path + ": " + std::strerror(errno);
     close(fd);
     return -1;

@@ -3,8 +3,9 @@
 #pragma once
 #include <string>
 
-// XDG_RUNTIME_DIR when it is such a folder, otherwise TMPDIR's (or /tmp's)
-// "shooter-UID", made with mode 0700, whatever the umask, when missing.
+// XDG_RUNTIME_DIR when it is such a folder and its owner may write it,
+// otherwise TMPDIR's (or /tmp's) "shooter-UID", made with mode 0700, whatever
+// the umask, when missing, and set to 0700 when found shut to its owner.
 // Returns an open descriptor of the folder and its path in *path; -1 when
 // there is no such folder, with the reason in *why. *note tells why
 // XDG_RUNTIME_DIR was passed over, when it was set.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real program's single-instance lock in a virtual X server. Without
 # XDG_RUNTIME_DIR, or with one that does not exist, the lock lives in a
-# private folder of the user's in TMPDIR (mode 0700 whatever the umask) and a
-# second copy still finds the first and exits with 0. Whatever someone else
+# private folder of the user's in TMPDIR (mode 0700 whatever the umask), and a
+# second copy still finds the first, brings its window to the front and exits
+# with 0; a lock file or folder of the user's that an earlier start under a
+# strict umask left shut is opened up again. Whatever someone else
 # has put under that folder's predictable name (another user's locked file,
 # a FIFO, a link, a folder others may write) neither stops the game nor hangs
 # it: its window shows and stderr says it runs without the check. Another
@@ -22,6 +24,7 @@ e2e_enter_xvfb "$0" "$build"
 # write), so the predictable name is never one another test or user meets.
 export TMPDIR="$tmp/tmp"
 mkdir "$TMPDIR" && chmod 1777 "$TMPDIR"
+mkdir -m 700 "$tmp/cover"
 per_user="$TMPDIR/shooter-$(id -u)"
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
@@ -29,6 +32,7 @@ unset XDG_RUNTIME_DIR
 
 first=""
 holder=""
+cover=""
 stop() {  # pid
   if [ -n "$1" ] && kill -0 "$1" 2> /dev/null; then
     kill "$1" 2> /dev/null
@@ -38,6 +42,7 @@ stop() {  # pid
 cleanup() {
   stop "$first"
   stop "$holder"
+  stop "$cover"
 }
 
 # Starts the first copy with its stderr in $tmp/first.err; true once its
@@ -67,16 +72,44 @@ second_leaves() {
   [ $? -eq 0 ] && [ $((SECONDS - start)) -le 3 ]
 }
 
+# The game window on top of the others: with no window manager they are all
+# the root's children, which xdotool lists bottom first.
+top_window() {
+  xdotool search --onlyvisible --name "^${e2e_title}\$" 2> /dev/null | tail -n 1
+}
+
+# Another copy with a lock of its own, whose window covers the first's; true
+# once it is on top.
+start_cover() {
+  TMPDIR="$tmp/cover" "$exe" > /dev/null 2> "$tmp/cover.err" &
+  cover=$!
+  e2e_wait_window "$cover" && [ "$(top_window)" = "$window" ]
+}
+
+# True when the first copy's window comes to the top within 3 s.
+first_on_top() {
+  local i win
+  win=$(e2e_window_of "$first")
+  for ((i = 0; i < 30; i++)); do
+    [ -n "$win" ] && [ "$(top_window)" = "$win" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The lock in a folder of the user's own, made private; a second copy finds it.
 lock_file="$per_user/$e2e_title:ZoMutex.lock"
 mask=$(umask)
-for label in "no XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR names a missing folder" "umask 0277"; do
+for label in "no XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR names a missing folder" "umask 0277" \
+  "a lock file at 0400 from an earlier start" "the folder at 0500 from an earlier start"; do
   rm -rf "$per_user"
   unset XDG_RUNTIME_DIR
   runtime=""
   case $label in
     XDG_RUNTIME_DIR*) runtime="$tmp/gone"; export XDG_RUNTIME_DIR="$runtime" ;;
     umask*) umask 0277 ;;
+    "a lock file"*) mkdir -m 700 "$per_user" && touch "$lock_file" && chmod 400 "$lock_file" ;;
+    "the folder"*) mkdir -m 500 "$per_user" ;;
   esac
   if ! start_first; then
     umask "$mask"
@@ -90,7 +123,15 @@ for label in "no XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR names a missing folder" "umas
   check "$label: the lock folder $per_user is private" \
     bash -c "[ -d '$per_user' ] && [ ! -L '$per_user' ] && [ \"\$(stat -c %a '$per_user')\" = 700 ]"
   check "$label: the lock file is the user's to read and write" [ "$(stat -c %a "$lock_file")" = 600 ]
+  check "$label: another copy with a lock of its own covers the first" start_cover
   check "$label: a second copy finds the first and exits with 0 at once" second_leaves
+  check "$label: ... and brings the first's window to the front" first_on_top
+  # Where the lock is, as the first says, but nothing else (what else it
+  # says is printed).
+  check "$label: ... and says nothing of it" \
+    bash -c "! grep -v 'XDG_RUNTIME_DIR: \\|single-instance lock is kept in ' '$tmp/second.err'"
+  stop "$cover"
+  cover=""
   umask "$mask"
   if [ -n "$runtime" ]; then
     check "$label: stderr says where the lock went" \

@@ -26,9 +26,10 @@ e2e_enter_xvfb() {  # script, args...
 
 e2e_title="ZORVANDELIK SF SHOOTING VERSION2"
 
-# The id of process $1's game window, empty while it shows none.
+# The id of process $1's game window, empty while it shows none (--all: by
+# itself xdotool takes any window that has the pid or the title).
 e2e_window_of() {  # pid
-  xdotool search --onlyvisible --pid "$1" --name "^${e2e_title}\$" 2> /dev/null | tail -n 1
+  xdotool search --all --onlyvisible --pid "$1" --name "^${e2e_title}\$" 2> /dev/null | tail -n 1
 }
 
 # Waits for process $1's window to show and then to hold still (the display

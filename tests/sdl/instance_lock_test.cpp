@@ -3,6 +3,7 @@
 // place never stops the game, hangs it or lets two copies run unnoticed.
 // Files of another user need root, as CI has; anyone else skips those cases.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include <utility>
 
 #include "platform/plat_system.h"
+#include "platform/plat_window.h"
 
 namespace {
 
@@ -31,6 +34,9 @@ const char NeedsRoot[] = "making a file of another user needs root (CI runs the 
 // of it: run once, at the next flock, when the folder has been checked and the
 // lock file opened.
 std::function<void()> g_atNextFlock;
+
+// Requests the game's loop has taken from its socket.
+int g_requestsTaken = 0;
 
 // Public: the tables' planting steps reach it through a pointer.
 class InstanceLockTest : public ::testing::Test {
@@ -203,6 +209,74 @@ class InstanceLockTest : public ::testing::Test {
     std::filesystem::remove_all(RuntimeLock(), ignored);
   }
 
+  // Root may open what a file's mode shuts, so a strict mode shows only to a
+  // player who is not root: root runs the body in a child process as another
+  // user, to whom the temporary tree is handed; anyone else runs it himself.
+  void AsAPlayer(const std::function<void()>& body) {
+    if (geteuid() != 0) return body();
+    ASSERT_EQ(lchown(root_.c_str(), OtherUser, OtherUser), 0);
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(20);
+      if (setgroups(0, nullptr) != 0 || setresgid(OtherUser, OtherUser, OtherUser) != 0 ||
+          setresuid(OtherUser, OtherUser, OtherUser) != 0) {
+        std::perror("switching to another user");
+        _exit(2);
+      }
+      perUser_ = tmp_ + "/shooter-" + std::to_string(geteuid());
+      body();
+      std::fflush(stdout);
+      _exit(HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "as uid " << OtherUser << " (status " << status << "; its failures are above)";
+  }
+
+  // A second copy in a process of its own, started now, so that it holds
+  // nothing of this one's; it tries once go() is called and its status is
+  // what the check gave it.
+  struct SecondCopy {
+    pid_t pid = -1;
+    int go = -1;
+    int said = -1;
+  };
+  static SecondCopy StartSecondCopy() {
+    int go[2], said[2];
+    EXPECT_EQ(pipe(go), 0);
+    EXPECT_EQ(pipe(said), 0);
+    SecondCopy copy;
+    copy.pid = fork();
+    if (copy.pid == 0) {
+      alarm(20);
+      char c;
+      if (read(go[0], &c, 1) != 1) _exit(9);
+      dup2(said[1], 2);
+      _exit(static_cast<int>(plat::AcquireInstanceLock(LockName)));
+    }
+    close(go[0]);
+    close(said[1]);
+    copy.go = go[1];
+    copy.said = said[0];
+    return copy;
+  }
+  // Lets it try; its exit status (-1 unless it exited) and what it said.
+  static std::pair<int, std::string> RunSecondCopy(const SecondCopy& copy) {
+    EXPECT_EQ(write(copy.go, "g", 1), 1);
+    close(copy.go);
+    std::string said;
+    char buf[256];
+    ssize_t got;
+    while ((got = read(copy.said, buf, sizeof buf)) > 0) said.append(buf, static_cast<size_t>(got));
+    close(copy.said);
+    int status = 0;
+    EXPECT_EQ(waitpid(copy.pid, &status, 0), copy.pid);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
+  }
+
   // A private XDG_RUNTIME_DIR; its lock file's path.
   std::string UsePrivateRuntime() {
     const std::string runtime = Folder(root_ + "/runtime", 0700);
@@ -310,10 +384,12 @@ TEST_F(InstanceLockTest, APrivateRuntimeFolderHoldsTheLockAndASecondCopyFindsIt)
   EXPECT_FALSE(std::filesystem::exists(perUser_)) << "nothing is made in the shared folder";
   plat::ReleaseInstanceLock();
 
-  HoldLock(lock);  // the first copy
+  HoldLock(lock);  // the first copy, with its socket
+  const int first = BindSocket(runtime + "/" + LockName + ".sock");
   EXPECT_EQ(Acquire(), 0);
   EXPECT_FALSE(plat::InstanceLockHeld());
   EXPECT_EQ(said_, "");
+  close(first);
 }
 
 // Without a usable XDG_RUNTIME_DIR the lock goes to a folder of the user's own
@@ -330,6 +406,8 @@ TEST_F(InstanceLockTest, WithoutARuntimeFolderTheLockGoesToAPrivateFolderOfTheUs
        }, " is a link"},
       {"group-writable", [](InstanceLockTest* t) { return t->Folder(t->root_ + "/shared", 0770); },
        " may be written by others (mode 0770)"},
+      {"shut to its owner", [](InstanceLockTest* t) { return t->Folder(t->root_ + "/shut", 0500); },
+       " may not be written by its owner (mode 0500)"},
   };
   for (const auto& c : cases) ExpectLockInPerUserFolder(c);
 }
@@ -359,6 +437,108 @@ TEST_F(InstanceLockTest, AStrictUmaskDoesNotShutLaterStartsOut) {
   EXPECT_TRUE(plat::InstanceLockHeld());
   EXPECT_EQ(said_, "");
   umask(saved);
+}
+
+// Under a umask that takes the owner's write, the socket would be bound shut
+// to its owner, and a second copy could not ask the first to raise its window.
+TEST_F(InstanceLockTest, UnderAStrictUmaskASecondCopyStillRaisesTheFirst) {
+  AsAPlayer([this] {
+    const mode_t saved = umask(0277);
+    const SecondCopy second = StartSecondCopy();
+    EXPECT_EQ(Acquire(), 1);  // the first copy
+    EXPECT_TRUE(plat::InstanceLockHeld());
+    EXPECT_EQ(said_, "");
+    EXPECT_EQ(ModeOf(perUser_ + "/" + LockName + ".sock"), S_IFSOCK | 0600);
+
+    const auto [status, said] = RunSecondCopy(second);
+    EXPECT_EQ(status, 0) << "the second copy leaves";
+    EXPECT_EQ(said, "");
+    g_requestsTaken = 0;
+    plat::Message message;
+    plat::PeekMessage(&message);
+    EXPECT_EQ(g_requestsTaken, 1) << "the first copy is asked to raise its window";
+    umask(saved);
+  });
+}
+
+// What an earlier start under a strict umask left, before the game set the
+// modes, is the player's own: it is opened up again and the check holds.
+TEST_F(InstanceLockTest, LeftoversShutToThePlayerAreOpenedUpAgain) {
+  const struct {
+    const char* what;
+    mode_t folder;
+    bool file;
+    mode_t fileMode;
+  } cases[] = {
+      {"a lock file at 0400", 0700, true, 0400},
+      {"a lock file at 0000", 0700, true, 0000},
+      {"the folder at 0500", 0500, false, 0},
+      {"the folder at 0500 and its lock file at 0400", 0500, true, 0400},
+  };
+  AsAPlayer([&] {
+    const std::string lock = perUser_ + "/" + LockName + ".lock";
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      Folder(perUser_, 0700);
+      if (c.file) MakeFile(lock, c.fileMode);
+      ASSERT_EQ(chmod(perUser_.c_str(), c.folder), 0);
+
+      EXPECT_EQ(Acquire(), 1);
+      EXPECT_TRUE(plat::InstanceLockHeld());
+      EXPECT_EQ(said_, "");
+      EXPECT_EQ(ModeOf(perUser_), S_IFDIR | 0700);
+      EXPECT_EQ(ModeOf(lock), S_IFREG | 0600);
+      plat::ReleaseInstanceLock();
+
+      HoldLock(lock);
+      EXPECT_EQ(Acquire(), 0) << "a second copy runs beside the first";
+      close(otherLock_);
+      otherLock_ = -1;
+      std::error_code ignored;
+      std::filesystem::remove_all(perUser_, ignored);
+    }
+  });
+}
+
+// The first copy holds the lock but cannot be reached: the second still
+// leaves, and says why the other window stays where it is.
+TEST_F(InstanceLockTest, ASecondCopyThatCannotAskTheFirstSaysWhy) {
+  const struct {
+    const char* what;
+    std::function<int(const std::string& socket)> plant;  // a descriptor to close after, or -1
+    const char* why;
+  } cases[] = {
+      {"no socket", [](const std::string&) { return -1; }, "No such file or directory"},
+      {"a socket nobody reads", [](const std::string& socket) {
+         close(BindSocket(socket));
+         return -1;
+       }, "Connection refused"},
+      {"a socket shut to its owner", [](const std::string& socket) {
+         const int fd = BindSocket(socket);
+         EXPECT_EQ(chmod(socket.c_str(), 0500), 0);
+         return fd;
+       }, "Permission denied"},
+  };
+  AsAPlayer([&] {
+    const std::string lock = perUser_ + "/" + LockName + ".lock";
+    const std::string socket = perUser_ + "/" + LockName + ".sock";
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      Folder(perUser_, 0700);
+      MakeFile(lock, 0600);
+      HoldLock(lock);  // the first copy
+      const int planted = c.plant(socket);
+
+      EXPECT_EQ(Acquire(), 0) << "the second copy leaves";
+      EXPECT_EQ(said_, "shooter: another copy is running; cannot ask it to raise its window at " + socket + ": " +
+                           c.why + "\n");
+      if (planted >= 0) close(planted);
+      close(otherLock_);
+      otherLock_ = -1;
+      std::error_code ignored;
+      std::filesystem::remove_all(perUser_, ignored);
+    }
+  });
 }
 
 // Someone else got to the predictable name first: the game runs, unchecked,
@@ -436,4 +616,11 @@ extern "C" int flock(int fd, int operation) noexcept {
     before();
   }
   return static_cast<int>(syscall(SYS_flock, fd, operation));
+}
+
+// The same for recv, counting what it takes.
+extern "C" ssize_t recv(int fd, void* buf, size_t len, int flags) {
+  const ssize_t got = syscall(SYS_recvfrom, fd, buf, len, flags, nullptr, nullptr);
+  if (got > 0) ++g_requestsTaken;
+  return got;
 }
