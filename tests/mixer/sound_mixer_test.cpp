@@ -161,8 +161,10 @@ TEST(SoundMixer, UnreadableTunesOpenNothing) {
   EXPECT_EQ(plat::MciSendString(OpenCommand(path + ".none").c_str(), nullptr, 0, false),
             plat::MciErrCannotOpen);
   EXPECT_EQ(plat::MciSendString("play midi notify", nullptr, 0, true), plat::MciErrNotOpen);
+  // A quotation mark is the path's own: the file `a" b` is looked for.
   EXPECT_EQ(plat::MciSendString("open \"a\" b\" type sequencer alias midi", nullptr, 0, false),
-            plat::MciErrBadPath);
+            plat::MciErrCannotOpen);
+  EXPECT_EQ(plat::MciSendString("open \"\" type sequencer alias midi", nullptr, 0, false), plat::MciErrBadPath);
   std::remove(path.c_str());
 }
 
