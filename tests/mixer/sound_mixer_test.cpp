@@ -220,6 +220,28 @@ std::map<std::string, int32_t> MessageKinds(const std::string& text) {
   return kinds;
 }
 
+// An audio output that cannot be had is named once, though the sound effects
+// ask for it at start-up and the stage's tune again; the tune is named too.
+TEST(SoundMixer, AnOutputThatCannotBeHadIsNamedOnce) {
+  const std::string path = ::testing::TempDir() + "sound_mixer_nooutput_" + std::to_string(getpid()) + ".mid";
+  ASSERT_TRUE(midifix::WriteFile(path, midifix::ShortTune(1.0)));
+  UseDriver("bogus");
+  StderrCapture err;
+  err.Start();
+  const bool effects = plat::OpenAudio();
+  int32_t opened[3] = {};
+  for (int32_t& o : opened) o = plat::MciSendString(OpenCommand(path).c_str(), nullptr, 0, false);
+  const bool effectsAgain = plat::OpenAudio();
+  const std::string written = err.Stop();
+  UseDriver("dummy");
+  std::remove(path.c_str());
+  EXPECT_FALSE(effects);
+  EXPECT_FALSE(effectsAgain);
+  for (int32_t o : opened) EXPECT_EQ(o, plat::MciErrCannotOpen);
+  EXPECT_EQ(written, "SDL audio: Audio target 'bogus' not available\n"
+                     "music " + path + ": not opened: no sound output\n");
+}
+
 Uint32 WakeWaitMessage(Uint32, void*) {
   SDL_Event e{};
   e.type = SDL_USEREVENT;
