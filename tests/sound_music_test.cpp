@@ -504,6 +504,75 @@ TEST(MidiLength, TempoMapAndLastEvent) {
   EXPECT_EQ(plat::MeasureMidi(nullptr, 0, &micros), plat::MidiVerdict::Malformed);
 }
 
+// Every kind of event with its own count of data bytes: a slip in any count
+// reads the bytes after it as the next delta time, and the length (or the
+// verdict) changes. Each track: the event under test at tick 0, then a note
+// off one second later (480 ticks a quarter at 120 a minute), then the end.
+TEST(MidiLength, EveryEventKindTakesItsOwnBytes) {
+  const auto track = [](std::initializer_list<std::initializer_list<uint8_t>> events) {
+    Bytes t;
+    for (const auto& e : events) Event(t, 0, e);
+    Event(t, 960, {0x80, 0x3C, 0x00});
+    EndOfTrack(t, 0);
+    return Smf(0, 480, {t});
+  };
+  // A sysex of `length` bytes, its length in two bytes of varlen.
+  const auto sysex = [](uint8_t status, uint32_t length) {
+    Bytes t;
+    Event(t, 0, {status, static_cast<uint8_t>(0x80 | length >> 7), static_cast<uint8_t>(length & 0x7F)});
+    for (uint32_t i = 1; i < length; ++i) t.push_back(0x11);
+    t.push_back(0xF7);
+    Event(t, 960, {0x80, 0x3C, 0x00});
+    EndOfTrack(t, 0);
+    return Smf(0, 480, {t});
+  };
+  // A meta event of `length` bytes of 0x11, its length in two bytes of varlen.
+  const auto longMeta = [](uint32_t length) {
+    Bytes t;
+    Event(t, 0, {0xFF, 0x01, static_cast<uint8_t>(0x80 | length >> 7), static_cast<uint8_t>(length & 0x7F)});
+    t.insert(t.end(), length, 0x11);
+    Event(t, 960, {0x80, 0x3C, 0x00});
+    EndOfTrack(t, 0);
+    return Smf(0, 480, {t});
+  };
+  const struct {
+    const char* what;
+    Bytes file;
+    uint64_t micros;
+  } cases[] = {
+      {"note off", track({{0x81, 0x3C, 0x40}}), 1000000},
+      {"note on", track({{0x91, 0x3C, 0x64}}), 1000000},
+      {"poly pressure", track({{0xA2, 0x3C, 0x20}}), 1000000},
+      {"control change", track({{0xB3, 0x07, 0x64}}), 1000000},
+      {"program change", track({{0xC4, 0x05}}), 1000000},
+      {"channel pressure", track({{0xD5, 0x30}}), 1000000},
+      {"pitch bend", track({{0xE6, 0x00, 0x40}}), 1000000},
+      {"running status of a note on", track({{0x90, 0x3C, 0x64}, {0x3E, 0x64}, {0x40, 0x64}}), 1000000},
+      {"running status of a program change", track({{0xC0, 0x05}, {0x06}, {0x07}}), 1000000},
+      {"running status of a channel pressure", track({{0xD0, 0x05}, {0x06}}), 1000000},
+      {"running status of a pitch bend", track({{0xE0, 0x00, 0x40}, {0x7F, 0x7F}}), 1000000},
+      {"running status of a poly pressure", track({{0xA0, 0x3C, 0x20}, {0x3E, 0x20}}), 1000000},
+      {"running status of a control change", track({{0xB0, 0x07, 0x64}, {0x0A, 0x40}}), 1000000},
+      {"sysex, length in two bytes", sysex(0xF0, 130), 1000000},
+      {"escape, length in two bytes", sysex(0xF7, 200), 1000000},
+      {"sysex of one byte", track({{0xF0, 0x01, 0xF7}}), 1000000},
+      {"meta of no bytes", track({{0xFF, 0x01, 0x00}}), 1000000},
+      {"meta, length in two bytes", longMeta(150), 1000000},
+      {"a sysex ends running status", track({{0x90, 0x3C, 0x64}, {0xF0, 0x01, 0xF7}, {0x3C, 0x00}}), 0},
+      {"a meta event ends running status", track({{0x90, 0x3C, 0x64}, {0xFF, 0x01, 0x00}, {0x3C, 0x00}}), 0},
+      {"a system common byte", track({{0xF2, 0x00, 0x00}}), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint64_t micros = 12345;
+    const plat::MidiVerdict verdict = plat::MeasureMidi(c.file.data(), c.file.size(), &micros);
+    EXPECT_EQ(verdict, c.micros > 0 ? plat::MidiVerdict::Playable : plat::MidiVerdict::Malformed);
+    if (c.micros > 0) {
+      EXPECT_EQ(micros, c.micros);
+    }
+  }
+}
+
 // However many tempo changes, in however many tracks: quarter q at 2,000
 // microseconds when even (first track), 1,000 when odd (second track), up to
 // a last change to 1 microsecond for 100,000 quarters.

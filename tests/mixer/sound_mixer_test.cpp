@@ -204,19 +204,29 @@ class StderrCapture {
   int saved_ = -1;
 };
 
-// Lines of `text` by kind: the line without its digits, and how often.
+// Lines of `text` by kind: the line without its digits, and without the note
+// of its last saying that it repeats (that saying is one of the message's
+// own), and how often.
 std::map<std::string, int32_t> MessageKinds(const std::string& text) {
+  static const std::string repeatNote = " (repeated; not said again)";
   std::map<std::string, int32_t> kinds;
   std::string line;
+  const auto count = [&] {
+    if (line.size() >= repeatNote.size() && line.compare(line.size() - repeatNote.size(), std::string::npos,
+                                                         repeatNote) == 0) {
+      line.resize(line.size() - repeatNote.size());
+    }
+    ++kinds[line];
+    line.clear();
+  };
   for (char c : text) {
     if (c == '\n') {
-      ++kinds[line];
-      line.clear();
+      count();
     } else if (c < '0' || c > '9') {
       line += c;
     }
   }
-  if (!line.empty()) ++kinds[line];
+  if (!line.empty()) count();
   return kinds;
 }
 
@@ -335,6 +345,8 @@ TEST(SoundMixer, SynthesizerMessagesAreSaidAFewTimesEach) {
   EXPECT_GE(kinds.size(), 10u);
   EXPECT_LE(lines, 120) << written.substr(0, 300);
   EXPECT_NE(written.find("fluidsynth: warning: kind aa, round 0\n"), std::string::npos) << written.substr(0, 300);
+  EXPECT_NE(written.find("fluidsynth: warning: kind aa, round 2 (repeated; not said again)\n"), std::string::npos)
+      << written.substr(0, 300);
 }
 
 // A tune measured in years plays on: its length in sample frames saturates
