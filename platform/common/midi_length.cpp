@@ -233,12 +233,13 @@ bool ReadMidiFile(const char* path, MidiTune* tune) {
   const bool tooLarge = !readFailed && std::fgetc(file) != EOF;
   const bool whole = !readFailed && !tooLarge && std::ferror(file) == 0;
   std::fclose(file);
+  char why[128];
   if (!whole) {
-    SayTuneNotOpened(path, pathLength, tooLarge ? "larger than 16 MiB" : "read error");
+    std::snprintf(why, sizeof why, "larger than %zu MiB", MidiFileMax >> 20);
+    SayTuneNotOpened(path, pathLength, tooLarge ? why : "read error");
     return false;
   }
   uint64_t micros = 0;
-  char why[128];
   switch (MeasureMidi(FileBytes, size, &micros)) {
     case MidiVerdict::Playable:
       break;
