@@ -39,7 +39,8 @@ void PlayMidi(const char* file, int32_t repeat) {
   if (written > 0 && static_cast<size_t>(written) < sizeof OpenCommand) Send(OpenCommand, false);
   Send("seek midi to start", false);
   Send("play midi notify", MainWindow != 0);
-  // Open even when the file did not open: the later commands fail quietly.
+  // Open even when the file did not open (the sequencer has named it and
+  // why): the later commands fail quietly.
   MidiState.open = 1;
   MidiState.repeat = repeat;
 }

@@ -20,10 +20,12 @@ enum : int32_t {
   MciErrNotOpen = 2,       // no sequence open under the alias
   MciErrAlreadyOpen = 3,
   MciErrCannotOpen = 4,    // missing or unreadable file, or no output
-  MciErrBadPath = 5,       // too long, or holds a quotation mark
+  MciErrBadPath = 5,       // empty or too long
 };
 
 // reply may be null (replyLength 0); it is always left terminated when given.
+// A sequence that cannot be opened is named on stderr with the reason, once
+// for each file and reason: the game asks for its tune at every start.
 int32_t MciSendString(const char* command, char* reply, int32_t replyLength, bool notify);
 
 // Posts the end notice of a sequence that has played to its end, if any. The

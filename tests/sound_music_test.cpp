@@ -9,6 +9,7 @@
 #include "engine/zoSystem.h"
 #include "platform/common/mci_command.h"
 #include "platform/common/midi_length.h"
+#include "platform/common/tune_report.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/plat_clock.h"
@@ -142,12 +143,20 @@ TEST_F(MusicTest, NoticesThatAreNotAnEndAreIgnored) {
   EXPECT_EQ(DrainMessages(), 0);
 }
 
-TEST_F(MusicTest, MissingFilePlaysNothingAndReportsNothing) {
+// A tune that does not open is named with the reason, once for each reason,
+// though the game asks for it at every start.
+TEST_F(MusicTest, ATuneThatDoesNotOpenIsNamedOnceForEachReason) {
+  const std::string path = dir_ + "MIDI/NONE.MID";
+  ::testing::internal::CaptureStderr();
   zoSound::PlayMidi("MIDI/NONE.MID", 1);
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "music " + path + ": not opened: no readable regular file\n");
   ASSERT_EQ(MusicCommands().size(), 3u);
   EXPECT_EQ(MusicCommands()[0].result, plat::MciErrCannotOpen);
   EXPECT_EQ(MusicCommands()[2].result, plat::MciErrNotOpen);
   EXPECT_EQ(zoSound::MidiOpen(), 1);
+
+  ::testing::internal::CaptureStderr();
   plat::headless::DeliverMusicEnd();
   EXPECT_EQ(DrainMessages(), 0);
   // Only the window procedure's question comes back empty.
@@ -155,6 +164,31 @@ TEST_F(MusicTest, MissingFilePlaysNothingAndReportsNothing) {
   EXPECT_EQ(MusicCommands().back().command, "status midi mode");
   EXPECT_EQ(MusicCommands().back().result, plat::MciErrNotOpen);
   EXPECT_TRUE(plat::headless::Boxes().empty());
+  // The next games ask again; the reason is not said again.
+  for (int32_t game = 0; game < 3; ++game) {
+    zoSound::StopMidi();
+    zoSound::PlayMidi("MIDI/NONE.MID", 1);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  // Another reason is said, once.
+  ASSERT_TRUE(WriteFile(path, Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0}));
+  ::testing::internal::CaptureStderr();
+  for (int32_t game = 0; game < 3; ++game) {
+    zoSound::StopMidi();
+    zoSound::PlayMidi("MIDI/NONE.MID", 1);
+  }
+  said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "music " + path + ": not opened: not a well-formed standard MIDI file of format 0 or 1\n");
+
+  // A path longer than any the platform opens is named too.
+  const std::string longName = "MIDI/" + std::string(plat::MaxPathLength + 1 - dir_.size() - 5, 'm');
+  ::testing::internal::CaptureStderr();
+  zoSound::StopMidi();
+  zoSound::PlayMidi(longName.c_str(), 1);
+  said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "music " + dir_ + longName + ": not opened: empty or too long a path\n");
+  EXPECT_EQ(MusicCommands()[MusicCommands().size() - 3].result, plat::MciErrBadPath);
 }
 
 // The sequence ends when the clock has run the file's own length, as the real
@@ -227,18 +261,21 @@ TEST_F(MusicTest, TunesTooDenseToPlayAreRefusedAndNamed) {
       {"one more", NotesAtOnce(plat::MidiEventsPerShortestPlayMax / 2, 959), false},
       {"300,000 notes at once", NotesAtOnce(300000), false},
   };
+  int32_t n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(WriteFile(dir_ + "MIDI/DENSE.MID", c.tune));
+    // A file of its own: a reason is said once for each file.
+    const std::string name = "MIDI/DENSE" + std::to_string(n++) + ".MID";
+    ASSERT_TRUE(WriteFile(dir_ + name, c.tune));
     ::testing::internal::CaptureStderr();
-    const int32_t result = plat::MciSendString(Open("MIDI/DENSE.MID").c_str(), nullptr, 0, false);
+    const int32_t result = plat::MciSendString(Open(name.c_str()).c_str(), nullptr, 0, false);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, c.opens ? plat::MciOk : plat::MciErrCannotOpen);
     if (c.opens) {
       EXPECT_EQ(said, "");
       EXPECT_EQ(plat::MciSendString("close midi", nullptr, 0, false), plat::MciOk);
     } else {
-      EXPECT_NE(said.find(dir_ + "MIDI/DENSE.MID"), std::string::npos) << said;
+      EXPECT_NE(said.find(dir_ + name), std::string::npos) << said;
       EXPECT_NE(said.find("real time"), std::string::npos) << said;
       EXPECT_EQ(plat::headless::MusicMode(), "");
     }
@@ -267,12 +304,29 @@ TEST_F(MusicTest, UnreadableTunesDoNotOpen) {
   EXPECT_EQ(plat::MciSendString(Open("MIDI/DIR.MID").c_str(), nullptr, 0, false), plat::MciErrCannotOpen);
 }
 
-TEST_F(MusicTest, PathsThatCannotBeSentSafely) {
-  // A quotation mark in the file name cannot turn the command into another.
+// The tune plays from any folder the pictures are read from: its path
+// reaches the sequencer whole, whatever it holds.
+TEST_F(MusicTest, AnyFolderAndFileNameReachTheSequencerWhole) {
+  for (const std::string folder : {"dir with \"quote\"/", "dir with spaces/日本語/", "\"/", "a\" type x/",
+                                   "q\" type sequencer alias midi/"}) {
+    SCOPED_TRACE(folder);
+    std::filesystem::create_directories(dir_ + folder + "MIDI");
+    ASSERT_TRUE(WriteFile(dir_ + folder + "MIDI/QTMU1.MID", ShortTune(1.0)));
+    plat::headless::SetProgramDir(dir_ + folder);
+    ::testing::internal::CaptureStderr();
+    const size_t before = MusicCommands().size();
+    zoSound::PlayMidi("MIDI/QTMU1.MID", 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(MusicCommands()[before].command,
+              "open \"" + dir_ + folder + "MIDI/QTMU1.MID\" type sequencer alias midi");
+    EXPECT_EQ(MusicCommands()[before].result, plat::MciOk);
+    EXPECT_EQ(plat::headless::MusicMode(), "playing");
+    zoSound::StopMidi();
+  }
   ASSERT_TRUE(WriteFile(dir_ + "MIDI/A\" type x.MID", ShortTune(1.0)));
+  plat::headless::SetProgramDir(dir_);
   zoSound::PlayMidi("MIDI/A\" type x.MID", 1);
-  EXPECT_EQ(MusicCommands()[0].result, plat::MciErrBadPath);
-  EXPECT_EQ(plat::headless::MusicMode(), "");
+  EXPECT_EQ(plat::headless::MusicMode(), "playing");
   zoSound::StopMidi();
 
   // Too long for any path: the open is not sent at all.
@@ -290,28 +344,37 @@ TEST(MciCommandParse, OnlyTheKnownFormsAreAccepted) {
     int32_t result;
     plat::MciVerb verb;
     bool notify;
+    const char* path;  // of an open
   } cases[] = {
-      {"open \"/a/b.mid\" type sequencer alias midi", plat::MciOk, plat::MciOpen, false},
-      {"seek midi to start", plat::MciOk, plat::MciSeekStart, false},
-      {"play midi", plat::MciOk, plat::MciPlay, false},
-      {"play midi notify", plat::MciOk, plat::MciPlay, true},
-      {"stop midi", plat::MciOk, plat::MciStop, false},
-      {"close midi", plat::MciOk, plat::MciClose, false},
-      {"status midi mode", plat::MciOk, plat::MciStatusMode, false},
-      {"open \"\" type sequencer alias midi", plat::MciErrBadPath, plat::MciOpen, false},
-      {"open \"/a\"b.mid\" type sequencer alias midi", plat::MciErrBadPath, plat::MciOpen, false},
-      {"open \"/a/b.mid\" type sequencer alias midi wait", plat::MciErrUnrecognized, plat::MciOpen, false},
-      {"open \"/a/b.mid\" type waveaudio alias midi", plat::MciErrUnrecognized, plat::MciOpen, false},
-      {"open /a/b.mid type sequencer alias midi", plat::MciErrUnrecognized, plat::MciOpen, false},
-      {"open \"/a/b.mid type sequencer alias midi", plat::MciErrUnrecognized, plat::MciOpen, false},
-      {"open \"", plat::MciErrUnrecognized, plat::MciOpen, false},
-      {"play midi notify ", plat::MciErrUnrecognized, plat::MciPlay, false},
-      {"PLAY MIDI", plat::MciErrUnrecognized, plat::MciPlay, false},
-      {"play midi from 0", plat::MciErrUnrecognized, plat::MciPlay, false},
-      {"status midi position", plat::MciErrUnrecognized, plat::MciPlay, false},
-      {"stop other", plat::MciErrUnrecognized, plat::MciPlay, false},
-      {"", plat::MciErrUnrecognized, plat::MciPlay, false},
-      {nullptr, plat::MciErrUnrecognized, plat::MciPlay, false},
+      {"open \"/a/b.mid\" type sequencer alias midi", plat::MciOk, plat::MciOpen, false, "/a/b.mid"},
+      // The path is all between the fixed head and tail: quotation marks, and
+      // the words of the tail, are the path's own.
+      {"open \"/a\"b.mid\" type sequencer alias midi", plat::MciOk, plat::MciOpen, false, "/a\"b.mid"},
+      {"open \"\"\" type sequencer alias midi", plat::MciOk, plat::MciOpen, false, "\""},
+      {"open \"/d\" type sequencer alias midi\" type sequencer alias midi", plat::MciOk, plat::MciOpen, false,
+       "/d\" type sequencer alias midi"},
+      {"open \"/d\" type waveaudio alias x wait/\" type sequencer alias midi", plat::MciOk, plat::MciOpen, false,
+       "/d\" type waveaudio alias x wait/"},
+      {"open \"/a/b.mid\" type sequencer alias midi\" wait", plat::MciErrUnrecognized, plat::MciOpen, false, nullptr},
+      {"seek midi to start", plat::MciOk, plat::MciSeekStart, false, nullptr},
+      {"play midi", plat::MciOk, plat::MciPlay, false, nullptr},
+      {"play midi notify", plat::MciOk, plat::MciPlay, true, nullptr},
+      {"stop midi", plat::MciOk, plat::MciStop, false, nullptr},
+      {"close midi", plat::MciOk, plat::MciClose, false, nullptr},
+      {"status midi mode", plat::MciOk, plat::MciStatusMode, false, nullptr},
+      {"open \"\" type sequencer alias midi", plat::MciErrBadPath, plat::MciOpen, false, nullptr},
+      {"open \"/a/b.mid\" type sequencer alias midi wait", plat::MciErrUnrecognized, plat::MciOpen, false, nullptr},
+      {"open \"/a/b.mid\" type waveaudio alias midi", plat::MciErrUnrecognized, plat::MciOpen, false, nullptr},
+      {"open /a/b.mid type sequencer alias midi", plat::MciErrUnrecognized, plat::MciOpen, false, nullptr},
+      {"open \"/a/b.mid type sequencer alias midi", plat::MciErrUnrecognized, plat::MciOpen, false, nullptr},
+      {"open \"", plat::MciErrUnrecognized, plat::MciOpen, false, nullptr},
+      {"play midi notify ", plat::MciErrUnrecognized, plat::MciPlay, false, nullptr},
+      {"PLAY MIDI", plat::MciErrUnrecognized, plat::MciPlay, false, nullptr},
+      {"play midi from 0", plat::MciErrUnrecognized, plat::MciPlay, false, nullptr},
+      {"status midi position", plat::MciErrUnrecognized, plat::MciPlay, false, nullptr},
+      {"stop other", plat::MciErrUnrecognized, plat::MciPlay, false, nullptr},
+      {"", plat::MciErrUnrecognized, plat::MciPlay, false, nullptr},
+      {nullptr, plat::MciErrUnrecognized, plat::MciPlay, false, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text ? c.text : "(null)");
@@ -321,7 +384,7 @@ TEST(MciCommandParse, OnlyTheKnownFormsAreAccepted) {
     EXPECT_EQ(cmd.verb, c.verb);
     EXPECT_EQ(cmd.notify, c.notify);
     if (c.verb == plat::MciOpen) {
-      EXPECT_EQ(std::string(cmd.path, cmd.pathLength), "/a/b.mid");
+      EXPECT_EQ(std::string(cmd.path, cmd.pathLength), c.path);
     }
   }
   std::string atLimit = "open \"" + std::string(plat::MaxPathLength, 'p') + "\" type sequencer alias midi";
@@ -441,6 +504,75 @@ TEST(MidiLength, TempoMapAndLastEvent) {
   EXPECT_EQ(plat::MeasureMidi(nullptr, 0, &micros), plat::MidiVerdict::Malformed);
 }
 
+// Every kind of event with its own count of data bytes: a slip in any count
+// reads the bytes after it as the next delta time, and the length (or the
+// verdict) changes. Each track: the event under test at tick 0, then a note
+// off one second later (480 ticks a quarter at 120 a minute), then the end.
+TEST(MidiLength, EveryEventKindTakesItsOwnBytes) {
+  const auto track = [](std::initializer_list<std::initializer_list<uint8_t>> events) {
+    Bytes t;
+    for (const auto& e : events) Event(t, 0, e);
+    Event(t, 960, {0x80, 0x3C, 0x00});
+    EndOfTrack(t, 0);
+    return Smf(0, 480, {t});
+  };
+  // A sysex of `length` bytes, its length in two bytes of varlen.
+  const auto sysex = [](uint8_t status, uint32_t length) {
+    Bytes t;
+    Event(t, 0, {status, static_cast<uint8_t>(0x80 | length >> 7), static_cast<uint8_t>(length & 0x7F)});
+    for (uint32_t i = 1; i < length; ++i) t.push_back(0x11);
+    t.push_back(0xF7);
+    Event(t, 960, {0x80, 0x3C, 0x00});
+    EndOfTrack(t, 0);
+    return Smf(0, 480, {t});
+  };
+  // A meta event of `length` bytes of 0x11, its length in two bytes of varlen.
+  const auto longMeta = [](uint32_t length) {
+    Bytes t;
+    Event(t, 0, {0xFF, 0x01, static_cast<uint8_t>(0x80 | length >> 7), static_cast<uint8_t>(length & 0x7F)});
+    t.insert(t.end(), length, 0x11);
+    Event(t, 960, {0x80, 0x3C, 0x00});
+    EndOfTrack(t, 0);
+    return Smf(0, 480, {t});
+  };
+  const struct {
+    const char* what;
+    Bytes file;
+    uint64_t micros;
+  } cases[] = {
+      {"note off", track({{0x81, 0x3C, 0x40}}), 1000000},
+      {"note on", track({{0x91, 0x3C, 0x64}}), 1000000},
+      {"poly pressure", track({{0xA2, 0x3C, 0x20}}), 1000000},
+      {"control change", track({{0xB3, 0x07, 0x64}}), 1000000},
+      {"program change", track({{0xC4, 0x05}}), 1000000},
+      {"channel pressure", track({{0xD5, 0x30}}), 1000000},
+      {"pitch bend", track({{0xE6, 0x00, 0x40}}), 1000000},
+      {"running status of a note on", track({{0x90, 0x3C, 0x64}, {0x3E, 0x64}, {0x40, 0x64}}), 1000000},
+      {"running status of a program change", track({{0xC0, 0x05}, {0x06}, {0x07}}), 1000000},
+      {"running status of a channel pressure", track({{0xD0, 0x05}, {0x06}}), 1000000},
+      {"running status of a pitch bend", track({{0xE0, 0x00, 0x40}, {0x7F, 0x7F}}), 1000000},
+      {"running status of a poly pressure", track({{0xA0, 0x3C, 0x20}, {0x3E, 0x20}}), 1000000},
+      {"running status of a control change", track({{0xB0, 0x07, 0x64}, {0x0A, 0x40}}), 1000000},
+      {"sysex, length in two bytes", sysex(0xF0, 130), 1000000},
+      {"escape, length in two bytes", sysex(0xF7, 200), 1000000},
+      {"sysex of one byte", track({{0xF0, 0x01, 0xF7}}), 1000000},
+      {"meta of no bytes", track({{0xFF, 0x01, 0x00}}), 1000000},
+      {"meta, length in two bytes", longMeta(150), 1000000},
+      {"a sysex ends running status", track({{0x90, 0x3C, 0x64}, {0xF0, 0x01, 0xF7}, {0x3C, 0x00}}), 0},
+      {"a meta event ends running status", track({{0x90, 0x3C, 0x64}, {0xFF, 0x01, 0x00}, {0x3C, 0x00}}), 0},
+      {"a system common byte", track({{0xF2, 0x00, 0x00}}), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint64_t micros = 12345;
+    const plat::MidiVerdict verdict = plat::MeasureMidi(c.file.data(), c.file.size(), &micros);
+    EXPECT_EQ(verdict, c.micros > 0 ? plat::MidiVerdict::Playable : plat::MidiVerdict::Malformed);
+    if (c.micros > 0) {
+      EXPECT_EQ(micros, c.micros);
+    }
+  }
+}
+
 // However many tempo changes, in however many tracks: quarter q at 2,000
 // microseconds when even (first track), 1,000 when odd (second track), up to
 // a last change to 1 microsecond for 100,000 quarters.
@@ -526,12 +658,6 @@ TEST(MidiLength, ExactSaturatedAndBounded) {
   }
 }
 
-uint64_t MeasuredLength(const Bytes& file) {
-  uint64_t micros = 0;
-  plat::MeasureMidi(file.data(), file.size(), &micros);
-  return micros;
-}
-
 TEST(MidiLength, FromAFile) {
   const std::string path = ::testing::TempDir() + "midi_length_" + std::to_string(::getpid()) + ".mid";
   const Bytes cutShort = ShortTune(1.5);
@@ -540,13 +666,17 @@ TEST(MidiLength, FromAFile) {
     Bytes file;
     off_t padTo;  // 0: as written
     bool ok;
+    uint64_t playMicros;
+    const char* said;  // on stderr
   } cases[] = {
-      {"a tune shorter than the shortest play", ShortTune(0.5), 0, true},
-      {"a tune", ShortTune(1.5), 0, true},
-      {"as large as a tune may be", ShortTune(1.5), static_cast<off_t>(plat::MidiFileMax), true},
-      {"one byte larger", ShortTune(1.5), static_cast<off_t>(plat::MidiFileMax) + 1, false},
-      {"cut short", Bytes(cutShort.begin(), cutShort.end() - 1), 0, false},
-      {"empty", Bytes{}, 0, false},
+      {"a tune shorter than the shortest play", ShortTune(0.5), 0, true, 1000000, ""},
+      {"a tune", ShortTune(1.5), 0, true, 1500000, ""},
+      {"as large as a tune may be", ShortTune(1.5), static_cast<off_t>(plat::MidiFileMax), true, 1500000, ""},
+      {"one byte larger", ShortTune(1.5), static_cast<off_t>(plat::MidiFileMax) + 1, false, 0,
+       ": not opened: larger than 16 MiB\n"},
+      {"cut short", Bytes(cutShort.begin(), cutShort.end() - 1), 0, false, 0,
+       ": not opened: not a well-formed standard MIDI file of format 0 or 1\n"},
+      {"empty", Bytes{}, 0, false, 0, ": not opened: not a well-formed standard MIDI file of format 0 or 1\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -554,8 +684,11 @@ TEST(MidiLength, FromAFile) {
     if (c.padTo > 0) {
       ASSERT_EQ(::truncate(path.c_str(), c.padTo), 0);
     }
+    plat::ResetTuneReports();
     plat::MidiTune tune{};
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(plat::ReadMidiFile(path.c_str(), &tune), c.ok);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said[0] == '\0' ? "" : "music " + path + c.said);
     if (c.ok) {
       // What the sequencer hands the synthesizer is the file as read.
       EXPECT_EQ(Bytes(tune.bytes, tune.bytes + tune.size), c.padTo > 0 ? [&] {
@@ -563,7 +696,7 @@ TEST(MidiLength, FromAFile) {
         padded.resize(static_cast<size_t>(c.padTo));
         return padded;
       }() : c.file);
-      EXPECT_EQ(tune.playMicros, std::max<uint64_t>(MeasuredLength(c.file), plat::MidiShortestPlayMicros));
+      EXPECT_EQ(tune.playMicros, c.playMicros);
     }
   }
   std::remove(path.c_str());

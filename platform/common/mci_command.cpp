@@ -41,8 +41,8 @@ int32_t ParseMciCommand(const char* text, MciCommand* out) {
   }
   const size_t headLength = sizeof OpenHead - 1;
   if (std::strncmp(text, OpenHead, headLength) != 0) return MciErrUnrecognized;
-  // The command must end in the exact tail; a quotation mark inside the path
-  // would make it another command, so such a path is refused outright.
+  // The head and the tail are fixed, so the path is all that lies between
+  // them, quotation marks included: no path can make it another command.
   const size_t tailLength = sizeof OpenTail - 1;
   const size_t total = std::strlen(text);
   if (total < headLength + tailLength || std::strcmp(text + total - tailLength, OpenTail) != 0) {
@@ -50,12 +50,10 @@ int32_t ParseMciCommand(const char* text, MciCommand* out) {
   }
   const char* path = text + headLength;
   const size_t length = total - headLength - tailLength;
-  if (length == 0 || length > MaxPathLength) return MciErrBadPath;
-  if (std::memchr(path, '"', length) != nullptr) return MciErrBadPath;
   out->verb = MciOpen;
   out->path = path;
   out->pathLength = length;
-  return MciOk;
+  return length == 0 || length > MaxPathLength ? MciErrBadPath : MciOk;
 }
 
 }  // namespace plat

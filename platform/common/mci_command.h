@@ -14,7 +14,9 @@ struct MciCommand {
   size_t pathLength;
 };
 
-// MciOk, MciErrUnrecognized or MciErrBadPath (empty or over-long path).
+// MciOk, MciErrUnrecognized or MciErrBadPath (empty or over-long path, which
+// is still handed out). The path of an open is everything between its fixed
+// head and tail.
 int32_t ParseMciCommand(const char* text, MciCommand* out);
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/common/tune_report.h"
 #include "platform/plat_file.h"
 #include "platform/plat_music.h"
 
@@ -220,26 +221,39 @@ void PrepareSequencer() {
 }
 
 bool ReadMidiFile(const char* path, MidiTune* tune) {
+  const size_t pathLength = path == nullptr ? 0 : std::strlen(path);
   std::FILE* file = OpenDataFile(path);
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    SayTuneNotOpened(path, pathLength, "no readable regular file");
+    return false;
+  }
   const size_t size = std::fread(FileBytes, 1, sizeof FileBytes, file);
   // One byte more than the buffer holds means the file is too large.
-  const bool whole = std::ferror(file) == 0 && std::fgetc(file) == EOF && std::ferror(file) == 0;
+  const bool readFailed = std::ferror(file) != 0;
+  const bool tooLarge = !readFailed && std::fgetc(file) != EOF;
+  const bool whole = !readFailed && !tooLarge && std::ferror(file) == 0;
   std::fclose(file);
-  if (!whole) return false;
+  char why[128];
+  if (!whole) {
+    std::snprintf(why, sizeof why, "larger than %zu MiB", MidiFileMax >> 20);
+    SayTuneNotOpened(path, pathLength, tooLarge ? why : "read error");
+    return false;
+  }
   uint64_t micros = 0;
   switch (MeasureMidi(FileBytes, size, &micros)) {
     case MidiVerdict::Playable:
       break;
     case MidiVerdict::Malformed:
+      SayTuneNotOpened(path, pathLength, "not a well-formed standard MIDI file of format 0 or 1");
       return false;
     case MidiVerdict::TooManyEvents:
-      std::fprintf(stderr, "music %s: more than %u events, too many to play in real time; not played\n", path,
-                   MidiEventsMax);
+      std::snprintf(why, sizeof why, "more than %u events, too many to play in real time", MidiEventsMax);
+      SayTuneNotOpened(path, pathLength, why);
       return false;
     case MidiVerdict::TooDense:
-      std::fprintf(stderr, "music %s: more than %u events within %u ms, too many to play in real time; not played\n",
-                   path, MidiEventsPerShortestPlayMax, static_cast<uint32_t>(MidiShortestPlayMicros / 1000));
+      std::snprintf(why, sizeof why, "more than %u events within %u ms, too many to play in real time",
+                    MidiEventsPerShortestPlayMax, static_cast<uint32_t>(MidiShortestPlayMicros / 1000));
+      SayTuneNotOpened(path, pathLength, why);
       return false;
   }
   *tune = MidiTune{FileBytes, size, micros < MidiShortestPlayMicros ? MidiShortestPlayMicros : micros};

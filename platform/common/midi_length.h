@@ -35,10 +35,9 @@ struct MidiTune {
   uint64_t playMicros;  // the length, at least MidiShortestPlayMicros
 };
 
-// Reads a tune whole, opened as every data file is; false when it cannot be
-// read whole, is larger than MidiFileMax or is not well formed (a tune that
-// will not open is silent), and when it cannot be played in real time, which
-// stderr names.
+// Reads a tune whole, opened as every data file is; false, and the reason
+// named on stderr, when it cannot be read whole, is larger than MidiFileMax,
+// is not well formed or cannot be played in real time.
 bool ReadMidiFile(const char* path, MidiTune* tune);
 
 }  // namespace plat

@@ -8,6 +8,7 @@
 
 #include "platform/common/mci_command.h"
 #include "platform/common/midi_length.h"
+#include "platform/common/tune_report.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_internal.h"
@@ -98,6 +99,7 @@ int32_t MciSendString(const char* command, char* reply, int32_t replyLength, boo
   if (reply != nullptr && replyLength > 0) reply[0] = '\0';
   MciCommand cmd{};
   int32_t result = ParseMciCommand(command, &cmd);
+  if (result == MciErrBadPath) SayTuneNotOpened(cmd.path, cmd.pathLength, BadPathReason);
   if (result == MciOk) result = Execute(cmd, reply, replyLength, notify);
   Record(command, result);
   return result;
@@ -128,6 +130,7 @@ void ResetMusicState() {
   PlayMicros = 0;
   PlayStart = 0;
   Commands.clear();
+  ResetTuneReports();
 }
 
 }  // namespace detail

@@ -3,9 +3,10 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 #include "platform/sdl/sdl_mixer_device.h"
+#include "platform/sdl/soundfont_choice.h"
 #include "platform/sdl/synth_log.h"
 
 namespace {
@@ -15,6 +16,17 @@ int32_t Rate = 44100;
 int32_t BytesPerFrame = 4;
 std::atomic<uint64_t> FramesMixed{0};
 std::atomic<uint32_t> PeriodFrames{0};
+
+// The sound effects open the device at start-up and the stage's tune again:
+// a device that fails the same way both times is named once.
+char LastFailure[256];
+
+void SayFailure(const char* why) {
+  if (why == nullptr) why = "";
+  if (std::strncmp(LastFailure, why, sizeof LastFailure - 1) == 0) return;
+  std::snprintf(LastFailure, sizeof LastFailure, "%s", why);
+  std::fprintf(stderr, "SDL audio: %s\n", why);
+}
 
 // Runs on the audio thread after each mix: only counts.
 void CountMixed(void*, Uint8*, int len) {
@@ -32,15 +44,16 @@ bool SdlMixerAcquire() {
   }
   SdlSynthLogThroughGame();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "SDL audio: %s\n", SDL_GetError());
+    SayFailure(SDL_GetError());
     return false;
   }
   // A short period keeps the restart of a repeating tune close to its end.
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
-    std::fprintf(stderr, "SDL audio: %s\n", Mix_GetError());
+    SayFailure(Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  LastFailure[0] = '\0';
   int frequency = 44100;
   Uint16 format = AUDIO_S16SYS;
   int channels = 2;
@@ -51,10 +64,7 @@ bool SdlMixerAcquire() {
   FramesMixed.store(0);
   Mix_SetPostMix(CountMixed, nullptr);
   Mix_Init(MIX_INIT_MID);
-  // Debian's mixer finds the system's General MIDI font by itself; a player's
-  // own font replaces it.
-  const char* font = std::getenv("SHOOTER_SOUNDFONT");
-  if (font != nullptr && font[0] != '\0') Mix_SetSoundFonts(font);
+  SdlChooseSoundFont();
   Users = 1;
   return true;
 }

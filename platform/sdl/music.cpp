@@ -10,6 +10,7 @@
 
 #include "platform/common/mci_command.h"
 #include "platform/common/midi_length.h"
+#include "platform/common/tune_report.h"
 #include "platform/plat_music.h"
 #include "platform/plat_system.h"
 #include "platform/plat_window.h"
@@ -49,13 +50,16 @@ int32_t Open(const plat::MciCommand& cmd) {
   std::snprintf(PathBuffer, sizeof PathBuffer, "%.*s", static_cast<int>(cmd.pathLength), cmd.path);
   plat::MidiTune tune{};
   if (!plat::ReadMidiFile(PathBuffer, &tune)) return plat::MciErrCannotOpen;
-  if (!SdlMixerAcquire()) return plat::MciErrCannotOpen;
+  if (!SdlMixerAcquire()) {
+    plat::SayTuneNotOpened(PathBuffer, cmd.pathLength, "no sound output");
+    return plat::MciErrCannotOpen;
+  }
   // From the bytes just read and checked, never from the path again. The
   // reader keeps them until its next read, which only the next open makes.
   SDL_RWops* bytes = SDL_RWFromConstMem(tune.bytes, static_cast<int>(tune.size));
   Mix_Music* music = bytes == nullptr ? nullptr : Mix_LoadMUS_RW(bytes, 1);
   if (music == nullptr) {
-    std::fprintf(stderr, "music %s: %s\n", PathBuffer, Mix_GetError());
+    plat::SayTuneNotOpened(PathBuffer, cmd.pathLength, Mix_GetError());
     SdlMixerRelease();
     return plat::MciErrCannotOpen;
   }
@@ -131,6 +135,7 @@ int32_t MciSendString(const char* command, char* reply, int32_t replyLength, boo
   if (reply != nullptr && replyLength > 0) reply[0] = '\0';
   MciCommand cmd{};
   const int32_t parsed = ParseMciCommand(command, &cmd);
+  if (parsed == MciErrBadPath) SayTuneNotOpened(cmd.path, cmd.pathLength, BadPathReason);
   if (parsed != MciOk) return parsed;
   return Execute(cmd, reply, replyLength, notify);
 }

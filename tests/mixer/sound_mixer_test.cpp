@@ -161,8 +161,10 @@ TEST(SoundMixer, UnreadableTunesOpenNothing) {
   EXPECT_EQ(plat::MciSendString(OpenCommand(path + ".none").c_str(), nullptr, 0, false),
             plat::MciErrCannotOpen);
   EXPECT_EQ(plat::MciSendString("play midi notify", nullptr, 0, true), plat::MciErrNotOpen);
+  // A quotation mark is the path's own: the file `a" b` is looked for.
   EXPECT_EQ(plat::MciSendString("open \"a\" b\" type sequencer alias midi", nullptr, 0, false),
-            plat::MciErrBadPath);
+            plat::MciErrCannotOpen);
+  EXPECT_EQ(plat::MciSendString("open \"\" type sequencer alias midi", nullptr, 0, false), plat::MciErrBadPath);
   std::remove(path.c_str());
 }
 
@@ -202,20 +204,52 @@ class StderrCapture {
   int saved_ = -1;
 };
 
-// Lines of `text` by kind: the line without its digits, and how often.
+// Lines of `text` by kind: the line without its digits, and without the note
+// of its last saying that it repeats (that saying is one of the message's
+// own), and how often.
 std::map<std::string, int32_t> MessageKinds(const std::string& text) {
+  static const std::string repeatNote = " (repeated; not said again)";
   std::map<std::string, int32_t> kinds;
   std::string line;
+  const auto count = [&] {
+    if (line.size() >= repeatNote.size() && line.compare(line.size() - repeatNote.size(), std::string::npos,
+                                                         repeatNote) == 0) {
+      line.resize(line.size() - repeatNote.size());
+    }
+    ++kinds[line];
+    line.clear();
+  };
   for (char c : text) {
     if (c == '\n') {
-      ++kinds[line];
-      line.clear();
+      count();
     } else if (c < '0' || c > '9') {
       line += c;
     }
   }
-  if (!line.empty()) ++kinds[line];
+  if (!line.empty()) count();
   return kinds;
+}
+
+// An audio output that cannot be had is named once, though the sound effects
+// ask for it at start-up and the stage's tune again; the tune is named too.
+TEST(SoundMixer, AnOutputThatCannotBeHadIsNamedOnce) {
+  const std::string path = ::testing::TempDir() + "sound_mixer_nooutput_" + std::to_string(getpid()) + ".mid";
+  ASSERT_TRUE(midifix::WriteFile(path, midifix::ShortTune(1.0)));
+  UseDriver("bogus");
+  StderrCapture err;
+  err.Start();
+  const bool effects = plat::OpenAudio();
+  int32_t opened[3] = {};
+  for (int32_t& o : opened) o = plat::MciSendString(OpenCommand(path).c_str(), nullptr, 0, false);
+  const bool effectsAgain = plat::OpenAudio();
+  const std::string written = err.Stop();
+  UseDriver("dummy");
+  std::remove(path.c_str());
+  EXPECT_FALSE(effects);
+  EXPECT_FALSE(effectsAgain);
+  for (int32_t o : opened) EXPECT_EQ(o, plat::MciErrCannotOpen);
+  EXPECT_EQ(written, "SDL audio: Audio target 'bogus' not available\n"
+                     "music " + path + ": not opened: no sound output\n");
 }
 
 Uint32 WakeWaitMessage(Uint32, void*) {
@@ -311,6 +345,8 @@ TEST(SoundMixer, SynthesizerMessagesAreSaidAFewTimesEach) {
   EXPECT_GE(kinds.size(), 10u);
   EXPECT_LE(lines, 120) << written.substr(0, 300);
   EXPECT_NE(written.find("fluidsynth: warning: kind aa, round 0\n"), std::string::npos) << written.substr(0, 300);
+  EXPECT_NE(written.find("fluidsynth: warning: kind aa, round 2 (repeated; not said again)\n"), std::string::npos)
+      << written.substr(0, 300);
 }
 
 // A tune measured in years plays on: its length in sample frames saturates

@@ -5,7 +5,8 @@
 # voices) or that holds more notes at one instant than the synthesizer can
 # play in time (refused, and named on stderr): after Enter the stage's frames
 # run, ESC ends the program within a second, so do SIGTERM and SIGINT, and
-# stderr stays small. Usage: e2e_stage_tune.sh <build-dir>
+# stderr stays small. And the game's own tune, heard from a folder whose name
+# holds quotation marks. Usage: e2e_stage_tune.sh <build-dir>
 set -u
 
 build=$(cd "${1:-.}" && pwd)
@@ -138,5 +139,19 @@ for program in $programs; do
     done
   done
 done
+
+# The game's own tune from a folder whose name holds quotation marks: it is
+# opened and heard (the disk output records the mix), and nothing is refused.
+program=${programs%% *}
+folder="$tmp/dir with \"quote\""
+make_folder "$folder" "$program" "$build/MIDI/QTMU1.MID"
+label="$program from a folder with a quotation mark"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/mix.raw" start_stage "$folder" "$program" "$label" &&
+  end_with ESC "$folder" "$label"
+check "$label: no tune is refused" bash -c "! grep 'not opened' '$folder/stderr'"
+peak=$(od -An -v -t d2 -w2 "$tmp/mix.raw" 2> /dev/null |
+  awk '{ a = $1 < 0 ? -$1 : $1; if (a > m) m = a } END { print m + 0 }')
+check "$label: the stage's tune is heard (peak $peak)" [ "$peak" -gt 1000 ]
+rm -rf "$folder"
 
 exit $fail

@@ -57,6 +57,31 @@ TEST(SpecialTunes, OnlyARegularFileOpens) {
   alarm(0);
 }
 
+// A tune plays from a folder whose name holds quotation marks, as pictures
+// load from it; one that does not open is named with the reason.
+TEST(SpecialTunes, QuotationMarksInTheFolderAreThePathsOwn) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  char pattern[] = "/tmp/shooter-tunes-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = std::string(pattern) + "/dir with \"quote\" type sequencer alias midi";
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  ASSERT_TRUE(midifix::WriteFile(dir + "/QTMU1.MID", midifix::ShortTune(0.5)));
+  EXPECT_EQ(Open(dir + "/QTMU1.MID"), plat::MciOk) << "no soundfont for the mixer?";
+  EXPECT_EQ(plat::MciSendString("play midi", nullptr, 0, false), plat::MciOk);
+  char mode[32] = {};
+  EXPECT_EQ(plat::MciSendString("status midi mode", mode, sizeof mode, false), plat::MciOk);
+  EXPECT_STREQ(mode, "playing");
+  EXPECT_EQ(plat::MciSendString("close midi", nullptr, 0, false), plat::MciOk);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Open(dir + "/NONE.MID"), plat::MciErrCannotOpen);
+  EXPECT_EQ(Open(dir + "/NONE.MID"), plat::MciErrCannotOpen);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "music " + dir + "/NONE.MID: not opened: no readable regular file\n");
+  std::error_code ignored;
+  std::filesystem::remove_all(pattern, ignored);
+}
+
 // What the sequencer hands the synthesizer is what it read and measured: a
 // file swapped in after that read (a FIFO that would block) is never opened.
 TEST(SpecialTunes, TheFileIsOpenedOnce) {
