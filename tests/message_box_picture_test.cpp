@@ -3,6 +3,7 @@
 // and the whole box inside the room it was given.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -59,7 +60,7 @@ void ExpectLineDrawn(const plat::MessageBoxPicture& box, const plat::MessageBoxL
   SCOPED_TRACE(std::string("line \"") + line.text + "\"");
   std::vector<uint8_t> coverage(2048 * 64);
   plat::TextMask mask{coverage.data(), 2048, 64, 0, 0};
-  ASSERT_TRUE(plat::RenderText(plat::TextFaceGothic, 16, 0, line.text, &mask));
+  ASSERT_TRUE(plat::RenderText(plat::TextFaceGothic, box.textCell, 0, line.text, &mask));
   EXPECT_LE(line.x + mask.width, box.width - 1) << "cut at the right edge";
   EXPECT_LE(line.y + mask.height, box.height - 1) << "cut at the bottom";
   uint32_t background = 0, ink = 0;
@@ -138,7 +139,7 @@ TEST_F(MessageBoxPictureTest, EveryLineIsDrawnWholeInsideTheRoomGiven) {
       const plat::MessageBoxLine& line = box.lines[i];
       if (line.part != plat::BoxPartButton) {
         EXPECT_GE(line.y, below) << line.text;
-        below = line.y + 16;
+        below = line.y + box.textCell;
       }
       ExpectLineDrawn(box, line);
     }
@@ -161,6 +162,31 @@ TEST_F(MessageBoxPictureTest, WidthFollowsTheText) {
   EXPECT_GT(box.width, static_cast<int32_t>(plat::MessageBoxMaxWidth) - 24);
   EXPECT_LE(box.width, static_cast<int32_t>(plat::MessageBoxMaxWidth));
   EXPECT_GT(Joined(box, plat::BoxPartMessage).size(), 299u);
+}
+
+// A path keeps its underscores: the font cuts that glyph away at some sizes.
+TEST_F(MessageBoxPictureTest, UnderscoresShow) {
+  plat::MessageBoxPicture& box = *box_;
+  const char path[] = "/games/my_games/IMAGE/COIN1.BMP";
+  ASSERT_TRUE(plat::ComposeMessageBox(Title, "zoDraw::LoadObject : x", path, 1024, 768, &box));
+  const plat::MessageBoxLine* file = nullptr;
+  for (int32_t i = 0; i < box.lineCount; ++i) {
+    if (box.lines[i].part == plat::BoxPartFile) file = &box.lines[i];
+  }
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(file->text, FileLabel + std::string(path));
+  // The box's pixels along the line differ from those of the same line with
+  // a space in the underscore's place.
+  plat::MessageBoxLine spaced = *file;
+  std::string text = file->text;
+  text[text.find('_')] = ' ';
+  std::snprintf(spaced.text, sizeof spaced.text, "%s", text.c_str());
+  std::vector<uint8_t> coverage(2048 * 64), spacedCoverage(2048 * 64);
+  plat::TextMask mask{coverage.data(), 2048, 64, 0, 0}, spacedMask{spacedCoverage.data(), 2048, 64, 0, 0};
+  ASSERT_TRUE(plat::RenderText(plat::TextFaceGothic, box.textCell, 0, file->text, &mask));
+  ASSERT_TRUE(plat::RenderText(plat::TextFaceGothic, box.textCell, 0, spaced.text, &spacedMask));
+  EXPECT_NE(coverage, spacedCoverage) << "no underscore drawn at cell " << box.textCell;
+  ExpectLineDrawn(box, *file);
 }
 
 TEST_F(MessageBoxPictureTest, NoBoxWithoutAFontOrRoom) {

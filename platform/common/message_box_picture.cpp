@@ -13,7 +13,7 @@ namespace {
 enum : int32_t {
   Frame = 1,
   TitleHeight = 26,
-  Cell = 16,
+  MaxCell = 16,
   LineStep = 20,
   Margin = 14,
   FileGap = 6,       // between the message and the file's lines
@@ -31,9 +31,10 @@ const char FileLabel[] = "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB: ";  
 struct Scratch {
   char line[MessageBoxLineBytes];
   char file[sizeof FileLabel + 4096];
-  uint8_t coverage[MessageBoxMaxWidth * 2 * Cell];
+  uint8_t coverage[MessageBoxMaxWidth * 2 * MaxCell];
 };
 Scratch Work;
+int32_t Cell = MaxCell;  // the text's cell height for the box being composed
 
 bool IsContinuation(char c) { return (static_cast<uint8_t>(c) & 0xC0) == 0x80; }
 
@@ -216,6 +217,22 @@ bool DrawLine(MessageBoxPicture* box, const MessageBoxLine& line, uint32_t backg
   return true;
 }
 
+// The largest cell up to MaxCell at which the font draws '_': at some sizes
+// its glyph falls below the line's box and is cut away, and a path that
+// loses its underscores names another file.
+int32_t ChooseCell() {
+  for (int32_t cell = MaxCell; cell >= MaxCell - 3; --cell) {
+    TextMask mask{Work.coverage, MaxCell * 2, MaxCell * 2, 0, 0};
+    if (!RenderText(TextFaceGothic, cell, TextNotKept, "_", &mask)) return MaxCell;
+    for (int32_t row = 0; row < mask.height; ++row) {
+      for (int32_t col = 0; col < mask.width; ++col) {
+        if (mask.coverage[row * mask.capacityWidth + col] != 0) return cell;
+      }
+    }
+  }
+  return MaxCell;
+}
+
 int32_t WidestLine(const MessageBoxPicture* box, int32_t width) {
   int32_t widest = 0;
   for (int32_t i = 0; i < box->lineCount; ++i) {
@@ -244,6 +261,7 @@ bool ComposeMessageBox(const char* title, const char* text, const char* subject,
   box->width = 0;
   box->height = 0;
   box->lineCount = 0;
+  box->textCell = 0;
   if (title == nullptr) title = "";
   if (text == nullptr) text = "";
   const bool hasFile = subject != nullptr && subject[0] != '\0';
@@ -256,6 +274,8 @@ bool ComposeMessageBox(const char* title, const char* text, const char* subject,
   if (outerWidth < MinWidth || textLines < (hasFile ? 2 : 1)) return false;
   const int32_t inner = outerWidth - 2 * Frame - 2 * Margin;
 
+  Cell = ChooseCell();
+  box->textCell = Cell;
   // A font that cannot draw even a space: no box of ours.
   Work.line[0] = ' ';
   Work.line[1] = '\0';

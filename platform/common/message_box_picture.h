@@ -38,6 +38,7 @@ struct MessageBoxPicture {
   uint32_t pixels[MessageBoxMaxWidth * MessageBoxMaxHeight];
   int32_t width, height;
   int32_t buttonX, buttonY, buttonWidth, buttonHeight;
+  int32_t textCell;  // the cell height every line is rendered with
   int32_t lineCount;
   MessageBoxLine lines[MessageBoxMaxLines];
 };
