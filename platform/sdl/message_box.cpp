@@ -95,15 +95,16 @@ int SDLCALL DropBoxLeftovers(void*, SDL_Event* ev) {
   }
 }
 
-void Redraw() {
+// False when the picture cannot reach the window.
+bool Redraw() {
   SDL_Surface* surface = SDL_GetWindowSurface(Box.window);
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(Picture.pixels, Picture.width, Picture.height, 32,
                                                             Picture.width * 4, SDL_PIXELFORMAT_RGB888);
-  if (surface != nullptr && picture != nullptr) {
-    SDL_BlitSurface(picture, nullptr, surface, nullptr);
-    SDL_UpdateWindowSurface(Box.window);
-  }
+  const bool shown = surface != nullptr && picture != nullptr &&
+                     SDL_BlitSurface(picture, nullptr, surface, nullptr) == 0 &&
+                     SDL_UpdateWindowSurface(Box.window) == 0;
   if (picture != nullptr) SDL_FreeSurface(picture);
+  return shown;
 }
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v > hi ? hi : (v < lo ? lo : v); }
@@ -151,6 +152,14 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
     return false;
   }
   Box.id = SDL_GetWindowID(Box.window);
+  // A box that cannot be drawn would wait unseen: SDL's own stands in.
+  if (!Redraw()) {
+    *why = SDL_GetError();
+    SDL_DestroyWindow(Box.window);
+    Box = BoxState{};
+    return false;
+  }
+  // Only a window manager reads this; without one the box is above anyway.
   if (main != nullptr) SDL_SetWindowModalFor(Box.window, main);
 
   // The game's cursor may be hidden or held inside its picture.
@@ -172,6 +181,7 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
   while (!Box.done) {
     SDL_PumpEvents();
     SDL_FilterEvents(TakeBoxEvents, nullptr);
+    // The picture reached the window once; a later miss shows at the next exposure.
     if (Box.redraw) {
       Box.redraw = false;
       Redraw();
