@@ -45,8 +45,8 @@ struct MessageBoxPicture {
 
 // Composes the box for title, text and subject (a file's name, or null or
 // empty for none) no larger than maxWidth x maxHeight. Lines too wide are
-// wrapped; what still does not fit loses its middle to "…": the end of the
-// message, the start of the file's path (its name stays). False when no font
+// wrapped; what still does not fit is cut where "…" stands: at the end of the
+// message, at the start of the file's path (its name stays). False when no font
 // can draw the text or the room is too small for a box.
 bool ComposeMessageBox(const char* title, const char* text, const char* subject, int32_t maxWidth,
                        int32_t maxHeight, MessageBoxPicture* box);
