@@ -12,6 +12,9 @@ namespace plat {
 enum : int32_t { TextFaceMincho = 0, TextFaceGothic = 1 };
 
 enum : int32_t { TextBold = 1, TextItalic = 2, TextUnderline = 4 };
+// Not a style: the line is rendered for this call only and not kept, so lines
+// drawn once (the error box) leave the kept lines to those printed every frame.
+enum : int32_t { TextNotKept = 8 };
 
 struct TextMask {
   uint8_t* coverage;  // caller's buffer, rows capacityWidth apart, 0..255

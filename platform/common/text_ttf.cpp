@@ -321,7 +321,7 @@ bool RenderText(int32_t face, int32_t cellHeight, int32_t style, const char* utf
   if (line == nullptr) {
     fresh = RenderedLine{face, cellHeight, style, utf8, 0, 0, {}};
     if (!RenderLine(face, cellHeight, style, utf8, &fresh)) return false;
-    if (RenderedLines.size() < RenderedLineMax) {
+    if ((style & TextNotKept) == 0 && RenderedLines.size() < RenderedLineMax) {
       if (RenderedLines.capacity() < RenderedLineMax) RenderedLines.reserve(RenderedLineMax);
       RenderedLines.push_back(std::move(fresh));
       line = &RenderedLines.back();

@@ -12,3 +12,11 @@ void SdlMusicPoll();
 // Single instance: called on every PeekMessage / WaitMessage pass, raises the
 // window when a second copy has asked for it.
 void SdlPollInstanceRequests();
+
+// False for the drivers that show nothing (a box there could never be closed).
+bool SdlVideoShowsWindows();
+
+// The error box in a window of our own (message_box.cpp); blocks until it is
+// closed. False when it cannot be shown: with no display that shows windows
+// *why is null, otherwise the reason.
+bool SdlShowMessageBox(const char* title, const char* text, const char* subject, const char** why);

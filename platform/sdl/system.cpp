@@ -33,6 +33,10 @@ void MessageBoxAbout(const char* title, const char* text, const char* subject) {
   } else {
     std::fprintf(stderr, "%s: %s\n", title, text);
   }
+  const char* why = nullptr;
+  if (SdlShowMessageBox(title, text, subject, &why)) return;
+  // SDL's own box, as a last resort: it may lack the glyphs, but says something.
+  if (why != nullptr) std::fprintf(stderr, "(the game's own box not shown: %s)\n", why);
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title, text, SdlMainWindow()) != 0) {
     std::fprintf(stderr, "(message box not shown: %s)\n", SDL_GetError());
   }

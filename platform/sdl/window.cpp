@@ -319,6 +319,15 @@ bool StartVideo() {
 
 SDL_Window* SdlMainWindow() { return g_window; }
 
+bool SdlVideoShowsWindows() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  for (const char* invisible : kInvisibleDrivers) {
+    if (strcasecmp(driver, invisible) == 0) return false;
+  }
+  return true;
+}
+
 namespace plat {
 
 bool CreateMainWindow(const WindowSettings& settings) {

@@ -14,13 +14,14 @@ e2e_require() {  # tool...
 
 # Outside a server: runs the script again inside a private Xvfb and exits with
 # its status. Inside: returns. E2E_SERVER_NUM pins the display number (default:
-# a free one); the server's screen can be read back from $E2E_FBDIR/Xvfb_screen0.
+# a free one) and E2E_SCREEN its screen (default 1280x1024x24); the server's
+# screen can be read back from $E2E_FBDIR/Xvfb_screen0.
 e2e_enter_xvfb() {  # script, args...
   [ -n "${E2E_XVFB_INNER:-}" ] && return 0
   local server=(-a)
   [ -n "${E2E_SERVER_NUM:-}" ] && server=(-n "$E2E_SERVER_NUM")
   E2E_XVFB_INNER=1 E2E_FBDIR="$tmp" \
-    xvfb-run "${server[@]}" -s "-screen 0 1280x1024x24 -fbdir $tmp" bash "$@"
+    xvfb-run "${server[@]}" -s "-screen 0 ${E2E_SCREEN:-1280x1024x24} -fbdir $tmp" bash "$@"
   exit $?
 }
 

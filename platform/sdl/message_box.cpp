@@ -1,0 +1,205 @@
+// The error box as a window of our own, drawn with the game's font: SDL's own
+// box on X11 draws through core X fonts, which have no Japanese glyphs, and
+// knows nothing of the screen's edges. Modal: no game frame runs, and no key
+// or click meant for the box reaches the game.
+#include <cstdio>
+
+#include "platform/common/message_box_picture.h"
+#include "platform/sdl/sdl_internal.h"
+
+namespace {
+
+plat::MessageBoxPicture Picture;
+
+struct BoxState {
+  SDL_Window* window;
+  Uint32 id;
+  SDL_Keycode armedKey;  // a closing key pressed here; its release closes the box
+  bool buttonArmed;      // the button pressed; released over it, it closes the box
+  bool redraw;
+  bool done;
+};
+BoxState Box;
+
+bool ClosingKey(SDL_Keycode key) {
+  return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE || key == SDLK_ESCAPE;
+}
+
+bool OverButton(Uint32 window, int32_t x, int32_t y) {
+  return window == Box.id && x >= Picture.buttonX && x < Picture.buttonX + Picture.buttonWidth &&
+         y >= Picture.buttonY && y < Picture.buttonY + Picture.buttonHeight;
+}
+
+// Takes every key, click and text event, whichever window it is for (the box
+// is modal), and the box's own window events; the rest stays queued for the
+// game in its order.
+int SDLCALL TakeBoxEvents(void*, SDL_Event* ev) {
+  switch (ev->type) {
+    case SDL_KEYDOWN:
+      // A key held since before the box only repeats: it does not close it.
+      if (ev->key.repeat == 0 && ClosingKey(ev->key.keysym.sym)) Box.armedKey = ev->key.keysym.sym;
+      return 0;
+    case SDL_KEYUP:
+      if (Box.armedKey != SDLK_UNKNOWN && ev->key.keysym.sym == Box.armedKey) Box.done = true;
+      return 0;
+    case SDL_MOUSEBUTTONDOWN:
+      if (ev->button.button == SDL_BUTTON_LEFT) {
+        Box.buttonArmed = OverButton(ev->button.windowID, ev->button.x, ev->button.y);
+      }
+      return 0;
+    case SDL_MOUSEBUTTONUP:
+      if (ev->button.button == SDL_BUTTON_LEFT && Box.buttonArmed &&
+          OverButton(ev->button.windowID, ev->button.x, ev->button.y)) {
+        Box.done = true;
+      }
+      if (ev->button.button == SDL_BUTTON_LEFT) Box.buttonArmed = false;
+      return 0;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+      return 0;
+    case SDL_WINDOWEVENT:
+      if (ev->window.windowID != Box.id) return 1;
+      if (ev->window.event == SDL_WINDOWEVENT_EXPOSED || ev->window.event == SDL_WINDOWEVENT_SHOWN) {
+        Box.redraw = true;
+      }
+      if (ev->window.event == SDL_WINDOWEVENT_CLOSE) Box.done = true;
+      return 0;
+    case SDL_QUIT:
+      // Asked to end (SIGTERM, the session ending): the box gives way, and
+      // the game meets the request next.
+      Box.done = true;
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+// What is left of the box's input once it is gone.
+int SDLCALL DropBoxLeftovers(void*, SDL_Event* ev) {
+  switch (ev->type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+      return 0;
+    case SDL_WINDOWEVENT:
+      return ev->window.windowID == Box.id ? 0 : 1;
+    default:
+      return 1;
+  }
+}
+
+// False when the picture cannot reach the window.
+bool Redraw() {
+  SDL_Surface* surface = SDL_GetWindowSurface(Box.window);
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(Picture.pixels, Picture.width, Picture.height, 32,
+                                                            Picture.width * 4, SDL_PIXELFORMAT_RGB888);
+  const bool shown = surface != nullptr && picture != nullptr &&
+                     SDL_BlitSurface(picture, nullptr, surface, nullptr) == 0 &&
+                     SDL_UpdateWindowSurface(Box.window) == 0;
+  if (picture != nullptr) SDL_FreeSurface(picture);
+  return shown;
+}
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v > hi ? hi : (v < lo ? lo : v); }
+
+}  // namespace
+
+bool SdlShowMessageBox(const char* title, const char* text, const char* subject, const char** why) {
+  *why = nullptr;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !SdlVideoShowsWindows()) return false;
+  SDL_Window* main = SdlMainWindow();
+  const bool mainShown = main != nullptr && (SDL_GetWindowFlags(main) & SDL_WINDOW_SHOWN) != 0;
+  int display = main != nullptr ? SDL_GetWindowDisplayIndex(main) : 0;
+  if (display < 0) display = 0;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) {
+    *why = SDL_GetError();
+    return false;
+  }
+  if (!plat::ComposeMessageBox(title, text, subject, usable.w, usable.h, &Picture)) {
+    *why = "no font to draw it with, or a screen too small";
+    return false;
+  }
+
+  // Centred over the game's window, else on the screen; whole on the screen.
+  int32_t cx = usable.x + usable.w / 2, cy = usable.y + usable.h / 2;
+  if (mainShown) {
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    SDL_GetWindowPosition(main, &wx, &wy);
+    SDL_GetWindowSize(main, &ww, &wh);
+    cx = wx + ww / 2;
+    cy = wy + wh / 2;
+  }
+  const int32_t x = Clamp(cx - Picture.width / 2, usable.x, usable.x + usable.w - Picture.width);
+  const int32_t y = Clamp(cy - Picture.height / 2, usable.y, usable.y + usable.h - Picture.height);
+
+  Box = BoxState{};
+  // Borderless: where no window manager draws a frame the box draws its own
+  // title, and where one does, the box looks the same. Above the game's
+  // window even when that covers the screen.
+  Box.window = SDL_CreateWindow(title, x, y, Picture.width, Picture.height,
+                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                    SDL_WINDOW_SKIP_TASKBAR);
+  if (Box.window == nullptr) {
+    *why = SDL_GetError();
+    return false;
+  }
+  Box.id = SDL_GetWindowID(Box.window);
+  // A box that cannot be drawn would wait unseen: SDL's own stands in.
+  if (!Redraw()) {
+    *why = SDL_GetError();
+    SDL_DestroyWindow(Box.window);
+    Box = BoxState{};
+    return false;
+  }
+  // Only a window manager reads this; without one the box is above anyway.
+  if (main != nullptr) SDL_SetWindowModalFor(Box.window, main);
+
+  // The game's cursor may be hidden or held inside its picture.
+  const int cursorShown = SDL_ShowCursor(SDL_QUERY);
+  const SDL_bool grabbed = main != nullptr ? SDL_GetWindowGrab(main) : SDL_FALSE;
+  const SDL_Rect* confinement = main != nullptr ? SDL_GetWindowMouseRect(main) : nullptr;
+  SDL_Rect confinedTo = confinement != nullptr ? *confinement : SDL_Rect{};
+  if (main != nullptr) {
+    SDL_SetWindowMouseRect(main, nullptr);
+    SDL_SetWindowGrab(main, SDL_FALSE);
+  }
+  SDL_ShowCursor(SDL_ENABLE);
+
+  SDL_ShowWindow(Box.window);
+  SDL_RaiseWindow(Box.window);
+  // Without a window manager nothing else gives the box the keyboard.
+  SDL_SetWindowInputFocus(Box.window);
+  Redraw();
+  while (!Box.done) {
+    SDL_PumpEvents();
+    SDL_FilterEvents(TakeBoxEvents, nullptr);
+    // The picture reached the window once; a later miss shows at the next exposure.
+    if (Box.redraw) {
+      Box.redraw = false;
+      Redraw();
+    }
+    if (!Box.done) SDL_Delay(10);
+  }
+
+  SDL_DestroyWindow(Box.window);
+  SDL_PumpEvents();
+  SDL_FilterEvents(DropBoxLeftovers, nullptr);
+  Box.window = nullptr;
+  SDL_ShowCursor(cursorShown);
+  if (mainShown) {
+    // The keyboard goes back to the game, which had it before the box.
+    SDL_RaiseWindow(main);
+    SDL_SetWindowInputFocus(main);
+    if (confinement != nullptr) SDL_SetWindowMouseRect(main, &confinedTo);
+    if (grabbed) SDL_SetWindowGrab(main, SDL_TRUE);
+  }
+  return true;
+}

@@ -1,0 +1,86 @@
+// For tests/scripts/e2e_error_box.sh: composes the error box as the game does
+// and compares it with what an X server's screen shows at the box's place.
+// Usage: message_box_expected SCREEN.xwd X Y WIDTH HEIGHT ROOM_W ROOM_H TITLE TEXT SUBJECT [EXPECTED.ppm]
+// SCREEN.xwd is the screen as Xvfb keeps it in its -fbdir. Prints the button's
+// centre in the box ("button X Y") and exits 0 when every pixel matches.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "platform/common/message_box_picture.h"
+
+namespace {
+
+uint32_t Word(const std::vector<uint8_t>& d, size_t i) {
+  return uint32_t{d[4 * i]} << 24 | uint32_t{d[4 * i + 1]} << 16 | uint32_t{d[4 * i + 2]} << 8 | d[4 * i + 3];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 11) {
+    std::fprintf(stderr, "usage: %s SCREEN.xwd X Y WIDTH HEIGHT ROOM_W ROOM_H TITLE TEXT SUBJECT [EXPECTED.ppm]\n",
+                 argv[0]);
+    return 2;
+  }
+  const int32_t x = std::atoi(argv[2]), y = std::atoi(argv[3]);
+  const int32_t width = std::atoi(argv[4]), height = std::atoi(argv[5]);
+  auto box = std::make_unique<plat::MessageBoxPicture>();
+  if (!plat::ComposeMessageBox(argv[8], argv[9], argv[10], std::atoi(argv[6]), std::atoi(argv[7]), box.get())) {
+    std::printf("the box cannot be composed here (no font?)\n");
+    return 1;
+  }
+  std::printf("button %d %d\n", box->buttonX + box->buttonWidth / 2, box->buttonY + box->buttonHeight / 2);
+  if (argc > 11) {
+    std::FILE* out = std::fopen(argv[11], "wb");
+    if (out != nullptr) {
+      std::fprintf(out, "P6\n%d %d\n255\n", box->width, box->height);
+      for (int32_t i = 0; i < box->width * box->height; ++i) {
+        const uint32_t p = box->pixels[i];
+        const uint8_t rgb[3] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
+        std::fwrite(rgb, 1, 3, out);
+      }
+      std::fclose(out);
+    }
+  }
+  if (box->width != width || box->height != height) {
+    std::printf("the window is %dx%d, the box composed here %dx%d\n", width, height, box->width, box->height);
+    return 1;
+  }
+
+  std::ifstream in(argv[1], std::ios::binary);
+  const std::vector<uint8_t> screen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (screen.size() < 100) {
+    std::printf("no screen in %s\n", argv[1]);
+    return 1;
+  }
+  const uint32_t headerSize = Word(screen, 0), screenWidth = Word(screen, 4), screenHeight = Word(screen, 5);
+  const uint32_t lsbFirst = Word(screen, 7) == 0, bitsPerPixel = Word(screen, 11), stride = Word(screen, 12);
+  const uint32_t colors = Word(screen, 19);
+  const size_t start = size_t{headerSize} + size_t{colors} * 12;
+  if (bitsPerPixel != 32 || x < 0 || y < 0 || uint32_t(x + width) > screenWidth ||
+      uint32_t(y + height) > screenHeight || start + size_t{stride} * screenHeight > screen.size()) {
+    std::printf("the box at %d,%d %dx%d is not whole on the %ux%u screen (or the screen is not 32 bits)\n", x, y,
+                width, height, screenWidth, screenHeight);
+    return 1;
+  }
+  int32_t wrong = 0;
+  for (int32_t row = 0; row < height; ++row) {
+    for (int32_t col = 0; col < width; ++col) {
+      const uint8_t* p = &screen[start + size_t(y + row) * stride + size_t(x + col) * 4];
+      const uint32_t seen = lsbFirst ? (uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0])
+                                     : (uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
+      const uint32_t want = box->pixels[row * width + col];
+      if (seen != want) {
+        if (wrong < 5) std::printf("pixel %d,%d: the screen shows %06x, the box is %06x\n", col, row, seen, want);
+        ++wrong;
+      }
+    }
+  }
+  std::printf("%d of %d pixels differ\n", wrong, width * height);
+  return wrong == 0 ? 0 : 1;
+}
