@@ -23,10 +23,10 @@ __attribute__((noinline)) void ForgetPattern() {
 // fontconfig is built without frame pointers, so the fast unwinder stops at
 // its first frame and what its initialisation keeps would look like any
 // fontconfig allocation. This program alone unwinds fully, so that the
-// functions tests/lsan.supp names show: elsewhere it costs twice the time, and
-// in the real window it deadlocks (an allocation while the software renderer
-// registers its compiled code's unwind tables unwinds under the lock they are
-// registered with). ASAN_OPTIONS overrides it.
+// functions tests/lsan.supp names show: elsewhere it costs up to three times
+// the time, and in the real window it deadlocks (an allocation while the
+// software renderer registers its compiled code's unwind tables unwinds under
+// the lock they are registered with). ASAN_OPTIONS overrides it.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 
 int main(int argc, char** argv) {
