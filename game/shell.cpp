@@ -18,6 +18,7 @@
 #include "platform/plat_display.h"
 #include "platform/plat_music.h"
 #include "platform/plat_system.h"
+#include "platform/plat_text.h"
 #include "platform/plat_window.h"
 
 int32_t CursorShown = 1;
@@ -246,5 +247,9 @@ int WinMain() {
     plat::PollMusicEnd();
     RunFrame();
   }
+  // A quit from outside (the headless runner's frame limit) skips the engine's
+  // shutdown; fontconfig's configuration is still let go, since only the game
+  // can release it and the leak check cannot trace what it keeps.
+  plat::CloseFonts();
   return 0;
 }

@@ -8,36 +8,35 @@
 set -u
 program=$1
 suppressions=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
+source "$(dirname "$0")/../scripts/check.bash"
 # The installed fonts, through fontconfig, not a font of the user's.
 unset SHOOTER_FONT
 export ASAN_OPTIONS=detect_leaks=1
 : >"$tmp/none.supp"
 
-LSAN_OPTIONS="suppressions=$tmp/none.supp" "$program" >"$tmp/bare.txt" 2>&1
-status=$?
-if [ "$status" -ne 0 ] && grep -q 'LeakSanitizer: detected memory leaks' "$tmp/bare.txt"; then
-  echo "PASS without suppressions, fontconfig's leftovers are reported"
-else
-  echo "FAIL without suppressions: status $status, no leak reported"; cat "$tmp/bare.txt"; fail=1
-fi
+# Runs the program with the suppressions in $1 and its other arguments; its
+# output in $tmp/$2.txt, its status in $status, and the output shown when a
+# check of it fails.
+run() {  # suppressions, name, args...
+  local supp=$1 name=$2; shift 2
+  LSAN_OPTIONS="suppressions=$supp" "$program" "$@" >"$tmp/$name.txt" 2>&1
+  status=$?
+}
+shown() {  # name, checks...
+  local name=$1; shift
+  "$@" || { sed 's/^/  | /' "$tmp/$name.txt"; return 1; }
+}
+reported() { [ "$status" -ne 0 ] && grep -q 'LeakSanitizer: detected memory leaks' "$tmp/$1.txt"; }
+clean() { [ "$status" -eq 0 ] && ! grep -q 'LeakSanitizer' "$tmp/$1.txt"; }
+at_pattern() {
+  reported forget && grep -q 'in FcPatternCreate' "$tmp/forget.txt" &&
+    grep -q 'ForgetPattern.*fontconfig_leak.cpp' "$tmp/forget.txt"
+}
 
-LSAN_OPTIONS="suppressions=$suppressions" "$program" >"$tmp/plain.txt" 2>&1
-status=$?
-if [ "$status" -eq 0 ] && ! grep -q 'LeakSanitizer' "$tmp/plain.txt"; then
-  echo "PASS fontconfig's leftovers are suppressed"
-else
-  echo "FAIL plain run: status $status"; cat "$tmp/plain.txt"; fail=1
-fi
-
-LSAN_OPTIONS="suppressions=$suppressions" "$program" forget >"$tmp/forget.txt" 2>&1
-status=$?
-if [ "$status" -ne 0 ] && grep -q 'LeakSanitizer: detected memory leaks' "$tmp/forget.txt" &&
-   grep -q 'in FcPatternCreate' "$tmp/forget.txt" && grep -q 'ForgetPattern.*fontconfig_leak.cpp' "$tmp/forget.txt"; then
-  echo "PASS a forgotten pattern is reported"
-else
-  echo "FAIL forgotten pattern: status $status"; cat "$tmp/forget.txt"; fail=1
-fi
+run "$tmp/none.supp" bare
+check "without suppressions, fontconfig's leftovers are reported (status $status)" shown bare reported bare
+run "$suppressions" plain
+check "with them, fontconfig's leftovers are suppressed (status $status)" shown plain clean plain
+run "$suppressions" forget forget
+check "a forgotten pattern is reported where it was made (status $status)" shown forget at_pattern
 exit $fail

@@ -29,13 +29,13 @@ run() {  # name, frames, keep every Nth frame line, script-file
     cp "$tmp/$name.trace" "$golden/$name.trace"
     echo "UPDATED $golden/$name.trace"
   fi
-  if diff -q "$golden/$name.trace" "$tmp/$name.trace" >/dev/null 2>&1; then
-    echo "PASS $name matches its golden trace"
-  else
-    echo "FAIL $name differs from its golden trace:"
-    diff "$golden/$name.trace" "$tmp/$name.trace" | head -n 20
-    fail=1
-  fi
+  check "$name matches its golden trace" same_trace "$name"
+}
+
+same_trace() {  # name; shows the start of the difference when there is one
+  diff -q "$golden/$1.trace" "$tmp/$1.trace" >/dev/null 2>&1 && return 0
+  diff "$golden/$1.trace" "$tmp/$1.trace" | head -n 20 | sed 's/^/  | /'
+  return 1
 }
 
 field() {  # file, field name -> the field's values, one per frame line
