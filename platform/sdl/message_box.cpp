@@ -30,6 +30,23 @@ bool OverButton(Uint32 window, int32_t x, int32_t y) {
          y >= Picture.buttonY && y < Picture.buttonY + Picture.buttonHeight;
 }
 
+// Keys, clicks, motion and text: what the box takes from the game.
+bool IsInput(Uint32 type) {
+  switch (type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Takes every key, click and text event, whichever window it is for (the box
 // is modal), and the box's own window events; the rest stays queued for the
 // game in its order.
@@ -54,11 +71,6 @@ int SDLCALL TakeBoxEvents(void*, SDL_Event* ev) {
       }
       if (ev->button.button == SDL_BUTTON_LEFT) Box.buttonArmed = false;
       return 0;
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEWHEEL:
-    case SDL_TEXTINPUT:
-    case SDL_TEXTEDITING:
-      return 0;
     case SDL_WINDOWEVENT:
       if (ev->window.windowID != Box.id) return 1;
       if (ev->window.event == SDL_WINDOWEVENT_EXPOSED || ev->window.event == SDL_WINDOWEVENT_SHOWN) {
@@ -72,27 +84,14 @@ int SDLCALL TakeBoxEvents(void*, SDL_Event* ev) {
       Box.done = true;
       return 1;
     default:
-      return 1;
+      return IsInput(ev->type) ? 0 : 1;
   }
 }
 
 // What is left of the box's input once it is gone.
 int SDLCALL DropBoxLeftovers(void*, SDL_Event* ev) {
-  switch (ev->type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEWHEEL:
-    case SDL_TEXTINPUT:
-    case SDL_TEXTEDITING:
-      return 0;
-    case SDL_WINDOWEVENT:
-      return ev->window.windowID == Box.id ? 0 : 1;
-    default:
-      return 1;
-  }
+  if (IsInput(ev->type)) return 0;
+  return ev->type == SDL_WINDOWEVENT && ev->window.windowID == Box.id ? 0 : 1;
 }
 
 // False when the picture cannot reach the window.

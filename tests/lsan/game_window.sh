@@ -24,13 +24,7 @@ export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS="suppressions=$suppressions"
 
 running=""
-cleanup() {
-  if [ -n "$running" ] && kill -0 "$running" 2> /dev/null; then
-    # A stalled program does not answer SIGTERM.
-    kill -KILL "$running" 2> /dev/null
-    wait "$running" 2> /dev/null
-  fi
-}
+cleanup() { end_program "$running"; }
 
 # Whether the X screen changes within $1 tenths of a second.
 screen_changes() {  # tenths

@@ -1,6 +1,7 @@
 # Shared by the script tests (sourced, not a test itself): a private temporary
 # folder $tmp, and `check DESCRIPTION COMMAND...`, which runs the command,
-# prints PASS or FAIL and remembers a failure in $fail for `exit $fail`.
+# prints PASS or FAIL and remembers a failure in $fail for `exit $fail`;
+# `wait_exit` and `end_program` for the programs a script starts.
 # At exit the script's own `cleanup`, when it has one, runs before $tmp goes.
 tmp=$(mktemp -d)
 cleanup() { :; }
@@ -24,4 +25,21 @@ wait_exit() {  # pid, tenths
     sleep 0.1
   done
   return 1
+}
+
+# Ends each process still running, TERM first and KILL when it has not gone
+# within 3 s (a program stalled in a box or a hung frame does not answer
+# TERM), and reaps it. Leaves $status alone.
+end_program() {  # pid...
+  local pid i
+  for pid in "$@"; do
+    [ -n "$pid" ] && kill -0 "$pid" 2> /dev/null || continue
+    kill "$pid" 2> /dev/null
+    for ((i = 0; i < 30; i++)); do
+      kill -0 "$pid" 2> /dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2> /dev/null
+    wait "$pid" 2> /dev/null
+  done
 }

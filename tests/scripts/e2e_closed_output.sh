@@ -21,12 +21,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 exe="$build/$program"
 
 game=""
-cleanup() {
-  if [ -n "$game" ] && kill -0 "$game" 2> /dev/null; then
-    kill "$game" 2> /dev/null
-    wait "$game" 2> /dev/null
-  fi
-}
+cleanup() { end_program "$game"; }
 
 # Starts the program with its output set up by $1; its pid in $game.
 start() {  # case

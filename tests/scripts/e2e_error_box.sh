@@ -33,12 +33,7 @@ printf 'these bytes are no picture\n' > "$game/IMAGE/COIN1.BMP"
 
 # A game that does not end when asked (one held by a box) is killed.
 pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2> /dev/null; then
-    kill "$pid" 2> /dev/null
-    wait_exit "$pid" 30 || { kill -9 "$pid" 2> /dev/null; wait "$pid" 2> /dev/null; }
-  fi
-}
+cleanup() { end_program "$pid"; }
 
 # The box shown on the screen, empty while there is none: any window of that
 # name (a box may be shown by a helper process), matched exactly, since a

@@ -33,16 +33,10 @@ unset XDG_RUNTIME_DIR
 first=""
 holder=""
 cover=""
-stop() {  # pid
-  if [ -n "$1" ] && kill -0 "$1" 2> /dev/null; then
-    kill "$1" 2> /dev/null
-    wait "$1" 2> /dev/null
-  fi
-}
 cleanup() {
-  stop "$first"
-  stop "$holder"
-  stop "$cover"
+  end_program "$first"
+  end_program "$holder"
+  end_program "$cover"
 }
 
 # Starts the first copy with its stderr in $tmp/first.err; true once its
@@ -60,7 +54,7 @@ end_first() {
   xdotool windowfocus "$win" > /dev/null 2>&1
   xdotool key --window "$win" Escape > /dev/null 2>&1
   wait_exit "$first" 50
-  stop "$first"
+  end_program "$first"
   first=""
   [ "$status" -eq 0 ]
 }
@@ -115,7 +109,7 @@ for label in "no XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR names a missing folder" "umas
     umask "$mask"
     check "$label: the window shows" false
     sed 's/^/  | /' "$tmp/first.err"
-    stop "$first"
+    end_program "$first"
     first=""
     continue
   fi
@@ -130,7 +124,7 @@ for label in "no XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR names a missing folder" "umas
   # says is printed).
   check "$label: ... and says nothing of it" \
     bash -c "! grep -v 'XDG_RUNTIME_DIR: \\|single-instance lock is kept in ' '$tmp/second.err'"
-  stop "$cover"
+  end_program "$cover"
   cover=""
   umask "$mask"
   if [ -n "$runtime" ]; then
@@ -179,10 +173,10 @@ for what in "${planted[@]}"; do
   else
     check "$what: the window shows" false
     sed 's/^/  | /' "$tmp/first.err"
-    stop "$first"
+    end_program "$first"
     first=""
   fi
-  stop "$holder"
+  end_program "$holder"
   holder=""
   rm -rf "$per_user" "$tmp/real"
 done

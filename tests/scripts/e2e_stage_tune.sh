@@ -22,12 +22,7 @@ export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
 running=""
-cleanup() {
-  if [ -n "$running" ] && kill -0 "$running" 2> /dev/null; then
-    kill -KILL "$running" 2> /dev/null
-    wait "$running" 2> /dev/null
-  fi
-}
+cleanup() { end_program "$running"; }
 
 # The tunes, as standard MIDI files.
 header='MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'

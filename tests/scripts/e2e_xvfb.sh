@@ -19,12 +19,7 @@ export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
 first=""
-cleanup() {
-  if [ -n "$first" ] && kill -0 "$first" 2> /dev/null; then
-    kill "$first" 2> /dev/null
-    wait "$first" 2> /dev/null
-  fi
-}
+cleanup() { end_program "$first"; }
 
 # The files and folders process $1 holds open without close-on-exec, leaving
 # out what it inherited from this script; one "fd path" a line.

@@ -16,12 +16,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 running=""
-cleanup() {
-  if [ -n "$running" ] && kill -0 "$running" 2>/dev/null; then
-    kill -KILL "$running" 2>/dev/null
-    wait "$running" 2>/dev/null
-  fi
-}
+cleanup() { end_program "$running"; }
 
 # No display at all; and a driver asked for that cannot start. The timeout
 # only keeps a hanging program from hanging the test.
