@@ -65,15 +65,8 @@ for program in $programs; do
   sleep 3
   xdotool keyup c > /dev/null 2>&1
 
-  xdotool key Escape > /dev/null 2>&1
-  status=-1
   # The leak check at exit takes a few seconds of its own under load.
-  if wait_exit "$running" 200; then
-    check "$program: ESC ends it with status 0 (status $status)" [ "$status" -eq 0 ]
-  else
-    check "$program: ESC ends it within 20 s" false
-    cleanup
-  fi
+  e2e_check_esc_ends "$running" "$program" 200
   running=""
   check "$program: no sanitizer report" no_report "$log"
 done

@@ -58,15 +58,7 @@ for case in gone head closed; do
     continue
   fi
   check "$case: the window shows" true
-  xdotool windowfocus "$window" > /dev/null 2>&1
-  xdotool key --window "$window" Escape > /dev/null 2>&1
-  status=-1
-  if wait_exit "$game" 50; then
-    check "$case: ESC ends it with status 0 (status $status)" [ "$status" -eq 0 ]
-  else
-    check "$case: ESC ends it within 5 s" false
-    cleanup
-  fi
+  e2e_check_esc_ends "$game" "$case"
   game=""
   lock=$(find "$XDG_RUNTIME_DIR" -name '*.lock' | head -n 1)
   check "$case: the lock file is there and empty" [ -n "$lock" -a ! -s "$lock" ]

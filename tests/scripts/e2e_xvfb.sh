@@ -106,17 +106,7 @@ for program in $programs; do
 
   screenshot "$program"
 
-  win=$(e2e_window_of "$first")
-  xdotool windowfocus "$win" > /dev/null 2>&1
-  xdotool key --window "$win" Escape > /dev/null 2>&1
-  status=-1
-  if wait_exit "$first" 50; then
-    check "$program: ESC ends it with status 0 (status $status)" [ "$status" -eq 0 ]
-  else
-    check "$program: ESC ends it within 5 s" false
-    kill "$first" 2> /dev/null
-    wait "$first" 2> /dev/null
-  fi
+  e2e_check_esc_ends "$first" "$program"
   first=""
 done
 

@@ -54,3 +54,20 @@ e2e_wait_window() {  # pid
   done
   [ -n "$window" ]
 }
+
+# Presses ESC in process $1's window and checks that the program ends with
+# status 0 within $3 tenths of a second (default 50); one that does not is
+# ended. The status in $status.
+e2e_check_esc_ends() {  # pid, what, [tenths]
+  local win tenths=${3:-50}
+  win=$(e2e_window_of "$1")
+  xdotool windowfocus "$win" > /dev/null 2>&1
+  xdotool key --window "$win" Escape > /dev/null 2>&1
+  status=-1
+  if wait_exit "$1" "$tenths"; then
+    check "$2: ESC ends it with status 0 (status $status)" [ "$status" -eq 0 ]
+  else
+    check "$2: ESC ends it within $((tenths / 10)) s" false
+    end_program "$1"
+  fi
+}
