@@ -42,16 +42,6 @@ void CopyFaceName(const char* face) {
   LogFont.faceName[sizeof LogFont.faceName - 1] = '\0';
 }
 
-uint32_t Blend(uint32_t under, uint32_t over, uint32_t coverage) {
-  uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const uint32_t a = (under >> shift) & 0xFF;
-    const uint32_t b = (over >> shift) & 0xFF;
-    out |= ((a * (255 - coverage) + b * coverage + 127) / 255) << shift;
-  }
-  return out;
-}
-
 }  // namespace
 
 void ResetTextState() {
@@ -129,7 +119,7 @@ void PrintText(int32_t x, int32_t y, const char* utf8) {
       const int64_t dx = static_cast<int64_t>(x) + col;
       if (dx < 0 || dx >= BackBuffer.width) continue;
       const uint32_t under = TransparentBack ? line[dx] : back;
-      line[dx] = ToSurfacePixel(Blend(under, fore, cov[col]));
+      line[dx] = ToSurfacePixel(plat::BlendTextPixel(under, fore, cov[col]));
     }
   }
 }

@@ -29,6 +29,10 @@ struct TextMask {
 // the other when only one can be opened.
 bool RenderText(int32_t face, int32_t cellHeight, int32_t style, const char* utf8, TextMask* mask);
 
+// The colour (0x00RRGGBB) of a pixel a mask covers by coverage 0..255: each
+// channel the nearest to that share of the way from the background to the ink.
+uint32_t BlendTextPixel(uint32_t background, uint32_t ink, uint8_t coverage);
+
 // Looks up and opens both faces now, sized for the cell height, with the
 // glyphs of plain ASCII text loaded: the font engine's start, the font files
 // and each glyph's first load take milliseconds the first line would pay.

@@ -245,17 +245,6 @@ int32_t WidestLine(const MessageBoxPicture* box, int32_t width) {
 
 }  // namespace
 
-uint32_t BlendTextPixel(uint32_t background, uint32_t ink, uint8_t coverage) {
-  uint32_t out = 0;
-  for (int32_t shift = 0; shift <= 16; shift += 8) {
-    const int32_t b = static_cast<int32_t>((background >> shift) & 0xFF);
-    const int32_t i = static_cast<int32_t>((ink >> shift) & 0xFF);
-    const int32_t mixed = b + ((i - b) * coverage + (i >= b ? 127 : -127)) / 255;
-    out |= static_cast<uint32_t>(mixed) << shift;
-  }
-  return out;
-}
-
 bool ComposeMessageBox(const char* title, const char* text, const char* subject, int32_t maxWidth,
                        int32_t maxHeight, MessageBoxPicture* box) {
   box->width = 0;

@@ -51,7 +51,4 @@ struct MessageBoxPicture {
 bool ComposeMessageBox(const char* title, const char* text, const char* subject, int32_t maxWidth,
                        int32_t maxHeight, MessageBoxPicture* box);
 
-// The colour of a text pixel of coverage 0..255 over a background.
-uint32_t BlendTextPixel(uint32_t background, uint32_t ink, uint8_t coverage);
-
 }  // namespace plat

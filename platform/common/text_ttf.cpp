@@ -309,6 +309,16 @@ const RenderedLine* FindLine(int32_t face, int32_t cellHeight, int32_t style, co
 
 }  // namespace
 
+uint32_t BlendTextPixel(uint32_t background, uint32_t ink, uint8_t coverage) {
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const uint32_t b = (background >> shift) & 0xFF;
+    const uint32_t i = (ink >> shift) & 0xFF;
+    out |= ((b * (255u - coverage) + i * coverage + 127) / 255) << shift;
+  }
+  return out;
+}
+
 bool RenderText(int32_t face, int32_t cellHeight, int32_t style, const char* utf8, TextMask* mask) {
   if (mask == nullptr) return false;
   mask->width = 0;
