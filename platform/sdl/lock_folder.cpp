@@ -28,11 +28,12 @@ std::string WhyNotOpened(const std::string& path, int error) {
   return path + ": " + std::strerror(error);
 }
 
-// The folder at path, opened without following a link, when it belongs to
-// this user and neither its group nor anybody else may write in it; its mode
-// in *mode.
-int OpenPrivateFolder(const std::string& path, mode_t* mode, std::string* why) {
-  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// The folder at path, found without following a link, when it belongs to
+// this user and neither its group nor anybody else may write in it: a
+// descriptor that only stands for it (O_PATH), which no mode of its own can
+// refuse; its mode in *mode.
+int FindPrivateFolder(const std::string& path, mode_t* mode, std::string* why) {
+  const int fd = open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     *why = WhyNotOpened(path, errno);
     return -1;
@@ -52,6 +53,22 @@ int OpenPrivateFolder(const std::string& path, mode_t* mode, std::string* why) {
   return -1;
 }
 
+// The found folder opened for reading: "." from its descriptor is that very
+// folder, whatever its path has been made to name since.
+int OpenFound(int found, const std::string& path, std::string* why) {
+  const int fd = openat(found, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) *why = path + ": " + std::strerror(errno);
+  return fd;
+}
+
+// Mode 0700 on the found folder. An O_PATH descriptor cannot change a mode,
+// and without its owner's read or search bit the folder cannot be opened
+// otherwise; the kernel follows /proc/self/fd/N to the folder itself.
+bool MakePrivate(int found) {
+  const std::string self = "/proc/self/fd/" + std::to_string(found);
+  return chmod(self.c_str(), 0700) == 0;
+}
+
 std::string TempFolder() {
   const char* tmp = std::getenv("TMPDIR");
   std::string base = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
@@ -68,15 +85,15 @@ int OpenLockFolder(std::string* path, std::string* why, std::string* note) {
     std::string reason;
     mode_t mode = 0;
     if (runtime[0] == '/') {
-      const int fd = OpenPrivateFolder(runtime, &mode, &reason);
+      const int found = FindPrivateFolder(runtime, &mode, &reason);
+      const bool usable = found >= 0 && (mode & S_IRWXU) == S_IRWXU;
       // Not the game's folder to change: one shut to its owner is passed over.
-      if (fd >= 0 && (mode & S_IRWXU) == S_IRWXU) {
+      if (found >= 0 && !usable) reason = std::string(runtime) + " is not open to its owner (mode " + Octal(mode) + ")";
+      const int fd = usable ? OpenFound(found, runtime, &reason) : -1;
+      if (found >= 0) close(found);
+      if (fd >= 0) {
         *path = runtime;
         return fd;
-      }
-      if (fd >= 0) {
-        reason = std::string(runtime) + " may not be written by its owner (mode " + Octal(mode) + ")";
-        close(fd);
       }
     } else {
       reason = std::string(runtime) + " is not an absolute path";
@@ -93,14 +110,17 @@ int OpenLockFolder(std::string* path, std::string* why, std::string* note) {
     return -1;
   }
   mode_t mode = 0;
-  const int fd = OpenPrivateFolder(*path, &mode, why);
-  // A umask such as 0277 leaves the folder without the owner's write, and
-  // every later start would find it shut; one an earlier start left so is
-  // opened up again.
-  if (fd >= 0 && (made || (mode & S_IRWXU) != S_IRWXU) && fchmod(fd, 0700) != 0) {
+  const int found = FindPrivateFolder(*path, &mode, why);
+  if (found < 0) return -1;
+  // A umask such as 0277 or 0477 leaves the folder without some of its
+  // owner's bits, and every later start would find it shut; one an earlier
+  // start left so is opened up again.
+  int fd = -1;
+  if (((made && mode != 0700) || (mode & S_IRWXU) != S_IRWXU) && !MakePrivate(found)) {
     *why = "cannot set the mode of " + *path + ": " + std::strerror(errno);
-    close(fd);
-    return -1;
+  } else {
+    fd = OpenFound(found, *path, why);
   }
+  close(found);
   return fd;
 }

@@ -3,12 +3,14 @@
 # XDG_RUNTIME_DIR, or with one that does not exist, the lock lives in a
 # private folder of the user's in TMPDIR (mode 0700 whatever the umask), and a
 # second copy still finds the first, brings its window to the front and exits
-# with 0; a lock file or folder of the user's that an earlier start under a
-# strict umask left shut is opened up again. Whatever someone else
-# has put under that folder's predictable name (another user's locked file,
-# a FIFO, a link, a folder others may write) neither stops the game nor hangs
-# it: its window shows and stderr says it runs without the check. Another
-# user's file needs root, as CI has; anyone else skips that case.
+# with 0; under a strict umask (0277, 0477), and with a lock file or folder
+# of the user's that an earlier start under one left shut, too. Root opens
+# what any mode shuts, so as root those rows run the game as uid 65534, from a
+# copy of the game that user can read. Whatever someone else has put under
+# that folder's predictable name (another user's locked file, a FIFO, a link,
+# a folder others may write) neither stops the game nor hangs it: its window
+# shows and stderr says it runs without the check. Another user's file needs
+# root, as CI has; anyone else skips that case.
 # Usage: e2e_lock_xvfb.sh <build-dir>
 set -u
 
@@ -17,7 +19,7 @@ exe="$build/${E2E_PROGRAM:-shooter-360x480}"
 unchecked="running without the single-instance check"
 
 source "$(dirname "$0")/xvfb.bash"
-e2e_require xvfb-run xdotool flock
+e2e_require xvfb-run xdotool flock setpriv
 e2e_enter_xvfb "$0" "$build"
 
 # A shared temporary folder of the test's own, like /tmp (sticky, anyone may
@@ -25,7 +27,25 @@ e2e_enter_xvfb "$0" "$build"
 export TMPDIR="$tmp/tmp"
 mkdir "$TMPDIR" && chmod 1777 "$TMPDIR"
 mkdir -m 700 "$tmp/cover"
-per_user="$TMPDIR/shooter-$(id -u)"
+
+# The player the strict rows run as: as root, uid 65534 with a home of his
+# own, the display's key and a copy of the game (the build folder may be
+# shut to him); anyone else is that player himself.
+player=()
+player_uid=$(id -u)
+player_exe=$exe
+if [ "$player_uid" -eq 0 ]; then
+  player_uid=65534
+  chmod 711 "$tmp"
+  mkdir -m 755 "$tmp/game"
+  cp "$exe" "$tmp/game/" && cp -r "$build/IMAGE" "$build/SOUND" "$build/MIDI" "$tmp/game/" &&
+    chmod -R a+rX "$tmp/game" || exit 1
+  player_exe="$tmp/game/$(basename "$exe")"
+  mkdir -m 700 "$tmp/home" && cp "$XAUTHORITY" "$tmp/home/Xauthority" &&
+    chown -R "$player_uid:$player_uid" "$tmp/home" || exit 1
+  player=(setpriv "--reuid=$player_uid" "--regid=$player_uid" --clear-groups
+    env "HOME=$tmp/home" "XAUTHORITY=$tmp/home/Xauthority")
+fi
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 unset XDG_RUNTIME_DIR
@@ -39,10 +59,24 @@ cleanup() {
   end_program "$cover"
 }
 
+# Who runs the copies of the next rows ($owner, through the command $as),
+# from which copy of the game ($game) and under which umask ($mask; the
+# script's own files keep the script's): the script's user, or the player.
+as_self() {
+  owner=$(id -u) as=() game=$exe mask=$(umask)
+}
+as_player() {
+  owner=$player_uid as=("${player[@]}") game=$player_exe mask=$(umask)
+}
+as_self
+run_game() {  # [command the game runs under]
+  umask "$mask" && exec "${as[@]}" "$@" "$game"
+}
+
 # Starts the first copy with its stderr in $tmp/first.err; true once its
 # window shows, false when it ends first or 15 s pass.
 start_first() {
-  "$exe" > /dev/null 2> "$tmp/first.err" &
+  (run_game) > /dev/null 2> "$tmp/first.err" &
   first=$!
   e2e_wait_window "$first"
 }
@@ -62,7 +96,7 @@ end_first() {
 # A second copy: ends with 0 within 3 s, with its stderr in $tmp/second.err.
 second_leaves() {
   local start=$SECONDS
-  timeout 10 "$exe" > /dev/null 2> "$tmp/second.err"
+  (run_game timeout 10) > /dev/null 2> "$tmp/second.err"
   [ $? -eq 0 ] && [ $((SECONDS - start)) -le 3 ]
 }
 
@@ -92,21 +126,27 @@ first_on_top() {
 }
 
 # The lock in a folder of the user's own, made private; a second copy finds it.
-lock_file="$per_user/$e2e_title:ZoMutex.lock"
-mask=$(umask)
-for label in "no XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR names a missing folder" "umask 0277" \
-  "a lock file at 0400 from an earlier start" "the folder at 0500 from an earlier start"; do
-  rm -rf "$per_user"
+for label in "no XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR names a missing folder" "umask 0277" "umask 0477" \
+  "a lock file at 0400 from an earlier start" "the folder at 0500 from an earlier start" \
+  "the folder at 0300 from an earlier start"; do
   unset XDG_RUNTIME_DIR
   runtime=""
   case $label in
+    "no XDG"* | XDG_RUNTIME_DIR*) as_self ;;
+    *) as_player ;;
+  esac
+  per_user="$TMPDIR/shooter-$owner"
+  lock_file="$per_user/$e2e_title:ZoMutex.lock"
+  rm -rf "$per_user"
+  case $label in
     XDG_RUNTIME_DIR*) runtime="$tmp/gone"; export XDG_RUNTIME_DIR="$runtime" ;;
-    umask*) umask 0277 ;;
-    "a lock file"*) mkdir -m 700 "$per_user" && touch "$lock_file" && chmod 400 "$lock_file" ;;
-    "the folder"*) mkdir -m 500 "$per_user" ;;
+    umask*) mask=${label#umask } ;;
+    "a lock file"*)
+      "${as[@]}" mkdir -m 700 "$per_user" && "${as[@]}" touch "$lock_file" && "${as[@]}" chmod 400 "$lock_file" ;;
+    "the folder at 0500"*) "${as[@]}" mkdir -m 500 "$per_user" ;;
+    "the folder at 0300"*) "${as[@]}" mkdir -m 300 "$per_user" ;;
   esac
   if ! start_first; then
-    umask "$mask"
     check "$label: the window shows" false
     sed 's/^/  | /' "$tmp/first.err"
     end_program "$first"
@@ -126,7 +166,6 @@ for label in "no XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR names a missing folder" "umas
     bash -c "! grep -v 'XDG_RUNTIME_DIR: \\|single-instance lock is kept in ' '$tmp/second.err'"
   end_program "$cover"
   cover=""
-  umask "$mask"
   if [ -n "$runtime" ]; then
     check "$label: stderr says where the lock went" \
       grep -qF "shooter: the single-instance lock is kept in $per_user" "$tmp/first.err"
@@ -134,8 +173,11 @@ for label in "no XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR names a missing folder" "umas
     check "$label: nothing on stderr about the lock" bash -c "! grep -q 'lock\\|instance' '$tmp/first.err'"
   fi
   check "$label: ESC ends the first with 0" end_first
+  check "$label: ... and leaves the folder private" [ "$(stat -c %a "$per_user")" = 700 ]
 done
 unset XDG_RUNTIME_DIR
+as_self
+per_user="$TMPDIR/shooter-$owner"
 
 # Someone else's things under the predictable name.
 plant() {  # what

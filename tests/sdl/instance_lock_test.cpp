@@ -34,9 +34,19 @@ const char NeedsRoot[] = "making a file of another user needs root (CI runs the 
 // of it: run once, at the next flock, when the folder has been checked and the
 // lock file opened.
 std::function<void()> g_atNextFlock;
+// The same at the next fstat, when the game has just found its folder and not
+// yet looked at it.
+std::function<void()> g_atNextFstat;
 
 // Requests the game's loop has taken from its socket.
 int g_requestsTaken = 0;
+
+void RunOnce(std::function<void()>* hook) {
+  if (!*hook) return;
+  const std::function<void()> now = std::move(*hook);
+  *hook = nullptr;
+  now();
+}
 
 // Public: the tables' planting steps reach it through a pointer.
 class InstanceLockTest : public ::testing::Test {
@@ -61,6 +71,7 @@ class InstanceLockTest : public ::testing::Test {
 
   void TearDown() override {
     g_atNextFlock = nullptr;
+    g_atNextFstat = nullptr;
     plat::ReleaseInstanceLock();
     if (otherLock_ >= 0) close(otherLock_);
     for (const auto& [name, value] : saved_) {
@@ -102,10 +113,16 @@ class InstanceLockTest : public ::testing::Test {
     ASSERT_EQ(flock(otherLock_, LOCK_EX | LOCK_NB), 0) << path;
   }
 
-  // One start of the game's check: its result, and what it said on stderr.
-  int32_t Acquire(const std::string& name = LockName) {
+  // One start of the game's check, under the umask given (by default the
+  // test's own, which also makes the file stderr is caught in): its result,
+  // and what it said on stderr.
+  static constexpr mode_t TestsUmask = 07777;  // no umask has these bits
+  int32_t Acquire(const std::string& name = LockName, mode_t mask = TestsUmask) {
     ::testing::internal::CaptureStderr();
+    const mode_t saved = umask(0);
+    umask(mask == TestsUmask ? saved : mask);
     const int32_t result = plat::AcquireInstanceLock(name);
+    umask(saved);
     said_ = ::testing::internal::GetCapturedStderr();
     return result;
   }
@@ -155,12 +172,14 @@ class InstanceLockTest : public ::testing::Test {
     const std::string runtime = c.runtime(this);
     if (runtime.empty()) unsetenv("XDG_RUNTIME_DIR");
     else setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const mode_t runtimeMode = ModeOf(runtime);
     const std::string lock = perUser_ + "/" + LockName + ".lock";
 
     EXPECT_EQ(Acquire(), 1);
     EXPECT_TRUE(plat::InstanceLockHeld());
     EXPECT_EQ(ModeOf(perUser_), S_IFDIR | 0700);
     EXPECT_EQ(ModeOf(lock), S_IFREG | 0600);
+    EXPECT_EQ(ModeOf(runtime), runtimeMode) << "XDG_RUNTIME_DIR is not the game's to change";
     if (runtime.empty()) {
       EXPECT_EQ(said_, "");
     } else {
@@ -406,8 +425,12 @@ TEST_F(InstanceLockTest, WithoutARuntimeFolderTheLockGoesToAPrivateFolderOfTheUs
        }, " is a link"},
       {"group-writable", [](InstanceLockTest* t) { return t->Folder(t->root_ + "/shared", 0770); },
        " may be written by others (mode 0770)"},
-      {"shut to its owner", [](InstanceLockTest* t) { return t->Folder(t->root_ + "/shut", 0500); },
-       " may not be written by its owner (mode 0500)"},
+      {"shut to its owner's writing", [](InstanceLockTest* t) { return t->Folder(t->root_ + "/shut", 0500); },
+       " is not open to its owner (mode 0500)"},
+      {"shut to its owner's reading", [](InstanceLockTest* t) { return t->Folder(t->root_ + "/unread", 0300); },
+       " is not open to its owner (mode 0300)"},
+      {"shut to its owner's search", [](InstanceLockTest* t) { return t->Folder(t->root_ + "/unsearched", 0600); },
+       " is not open to its owner (mode 0600)"},
   };
   for (const auto& c : cases) ExpectLockInPerUserFolder(c);
 }
@@ -421,43 +444,67 @@ TEST_F(InstanceLockTest, ARuntimeFolderOfAnotherUserIsPassedOver) {
                              }, " belongs to another user (uid 4242)"});
 }
 
-// A umask that takes the owner's own write away leaves neither the folder the
-// game makes nor its lock file shut to later starts.
+// A umask that takes some of the owner's own bits away (0477 his read, 0277
+// his write) leaves neither the folder the game makes nor its lock file shut
+// to later starts, under that umask or a usual one.
 TEST_F(InstanceLockTest, AStrictUmaskDoesNotShutLaterStartsOut) {
-  const std::string lock = perUser_ + "/" + LockName + ".lock";
-  const mode_t saved = umask(0277);
-  EXPECT_EQ(Acquire(), 1);
-  EXPECT_TRUE(plat::InstanceLockHeld());
-  EXPECT_EQ(said_, "");
-  EXPECT_EQ(ModeOf(perUser_), S_IFDIR | 0700);
-  EXPECT_EQ(ModeOf(lock), S_IFREG | 0600);
-  plat::ReleaseInstanceLock();
+  const struct {
+    const char* what;
+    mode_t mask;
+  } cases[] = {{"umask 0277", 0277}, {"umask 0400", 0400}, {"umask 0477", 0477}, {"umask 0777", 0777}};
+  AsAPlayer([&] {
+    const std::string lock = perUser_ + "/" + LockName + ".lock";
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      EXPECT_EQ(Acquire(LockName, c.mask), 1);
+      EXPECT_TRUE(plat::InstanceLockHeld());
+      EXPECT_EQ(said_, "");
+      EXPECT_EQ(ModeOf(perUser_), S_IFDIR | 0700);
+      EXPECT_EQ(ModeOf(lock), S_IFREG | 0600);
+      plat::ReleaseInstanceLock();
 
-  EXPECT_EQ(Acquire(), 1) << "a later start";
-  EXPECT_TRUE(plat::InstanceLockHeld());
-  EXPECT_EQ(said_, "");
-  umask(saved);
+      for (const mode_t later : {c.mask, mode_t{022}}) {
+        EXPECT_EQ(Acquire(LockName, later), 1) << "a later start under umask " << std::oct << later;
+        EXPECT_TRUE(plat::InstanceLockHeld()) << "a later start under umask " << std::oct << later;
+        EXPECT_EQ(said_, "");
+        plat::ReleaseInstanceLock();
+      }
+      std::error_code ignored;
+      std::filesystem::remove_all(perUser_, ignored);
+    }
+  });
 }
 
 // Under a umask that takes the owner's write, the socket would be bound shut
-// to its owner, and a second copy could not ask the first to raise its window.
+// to its owner, and a second copy could not ask the first to raise its window;
+// under one that takes his read, the folder would be.
 TEST_F(InstanceLockTest, UnderAStrictUmaskASecondCopyStillRaisesTheFirst) {
-  AsAPlayer([this] {
-    const mode_t saved = umask(0277);
-    const SecondCopy second = StartSecondCopy();
-    EXPECT_EQ(Acquire(), 1);  // the first copy
-    EXPECT_TRUE(plat::InstanceLockHeld());
-    EXPECT_EQ(said_, "");
-    EXPECT_EQ(ModeOf(perUser_ + "/" + LockName + ".sock"), S_IFSOCK | 0600);
+  const struct {
+    const char* what;
+    mode_t mask;
+  } cases[] = {{"umask 0277", 0277}, {"umask 0477", 0477}};
+  AsAPlayer([&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      const mode_t saved = umask(c.mask);
+      const SecondCopy second = StartSecondCopy();
+      umask(saved);
+      EXPECT_EQ(Acquire(LockName, c.mask), 1);  // the first copy
+      EXPECT_TRUE(plat::InstanceLockHeld());
+      EXPECT_EQ(said_, "");
+      EXPECT_EQ(ModeOf(perUser_ + "/" + LockName + ".sock"), S_IFSOCK | 0600);
 
-    const auto [status, said] = RunSecondCopy(second);
-    EXPECT_EQ(status, 0) << "the second copy leaves";
-    EXPECT_EQ(said, "");
-    g_requestsTaken = 0;
-    plat::Message message;
-    plat::PeekMessage(&message);
-    EXPECT_EQ(g_requestsTaken, 1) << "the first copy is asked to raise its window";
-    umask(saved);
+      const auto [status, said] = RunSecondCopy(second);
+      EXPECT_EQ(status, 0) << "the second copy leaves";
+      EXPECT_EQ(said, "");
+      g_requestsTaken = 0;
+      plat::Message message;
+      plat::PeekMessage(&message);
+      EXPECT_EQ(g_requestsTaken, 1) << "the first copy is asked to raise its window";
+      plat::ReleaseInstanceLock();
+      std::error_code ignored;
+      std::filesystem::remove_all(perUser_, ignored);
+    }
   });
 }
 
@@ -474,6 +521,10 @@ TEST_F(InstanceLockTest, LeftoversShutToThePlayerAreOpenedUpAgain) {
       {"a lock file at 0000", 0700, true, 0000},
       {"the folder at 0500", 0500, false, 0},
       {"the folder at 0500 and its lock file at 0400", 0500, true, 0400},
+      {"the folder at 0300", 0300, false, 0},
+      {"the folder at 0600", 0600, false, 0},
+      {"the folder at 0000", 0000, false, 0},
+      {"the folder at 0300 and its lock file at 0200", 0300, true, 0200},
   };
   AsAPlayer([&] {
     const std::string lock = perUser_ + "/" + LockName + ".lock";
@@ -497,6 +548,31 @@ TEST_F(InstanceLockTest, LeftoversShutToThePlayerAreOpenedUpAgain) {
       std::error_code ignored;
       std::filesystem::remove_all(perUser_, ignored);
     }
+  });
+}
+
+// Someone who may write the folder above swaps a shut folder of the player's
+// for a link to another of his folders just after the game has found it: the
+// folder opened up and used is the one found, and the other is left alone.
+TEST_F(InstanceLockTest, AShutFolderIsOpenedUpWhereItWasFoundWhenItsPathIsSwapped) {
+  AsAPlayer([this] {
+    const std::string lock = std::string("/") + LockName + ".lock";
+    Folder(perUser_, 0300);
+    const std::string other = Folder(tmp_ + "/other", 0500);
+    const std::string moved = tmp_ + "/moved";
+    g_atNextFstat = [&] {
+      EXPECT_EQ(rename(perUser_.c_str(), moved.c_str()), 0);
+      EXPECT_EQ(symlink(other.c_str(), perUser_.c_str()), 0);
+    };
+    EXPECT_EQ(Acquire(), 1);
+    EXPECT_FALSE(g_atNextFstat) << "the folder was swapped";
+    EXPECT_TRUE(plat::InstanceLockHeld());
+    EXPECT_EQ(said_, "");
+    EXPECT_EQ(ModeOf(moved), S_IFDIR | 0700) << "the folder found is opened up";
+    EXPECT_EQ(ModeOf(moved + lock), S_IFREG | 0600) << "and holds the lock";
+    EXPECT_EQ(ModeOf(other), S_IFDIR | 0500) << "the other folder is left as it was";
+    EXPECT_EQ(ModeOf(other + lock), 0u);
+    plat::ReleaseInstanceLock();
   });
 }
 
@@ -557,6 +633,8 @@ TEST_F(InstanceLockTest, AnythingButAPrivateFolderUnderThePredictableNameIsPasse
        " may be written by others (mode 0770)"},
       {"a folder anyone may write", [](InstanceLockTest* t) { t->Folder(t->perUser_, 01777); },
        " may be written by others (mode 1777)"},
+      {"a group-writable folder shut to its owner", [](InstanceLockTest* t) { t->Folder(t->perUser_, 0070); },
+       " may be written by others (mode 0070)"},
   };
   for (const auto& c : cases) ExpectPredictableNamePassedOver(c);
 }
@@ -571,6 +649,10 @@ TEST_F(InstanceLockTest, AnotherUsersFileOrFolderUnderThePredictableNameIsPassed
        }, " is not a folder"},
       {"another user's folder", [](InstanceLockTest* t) {
          t->Folder(t->perUser_, 0700);
+         GiveAway(t->perUser_);
+       }, " belongs to another user (uid 4242)"},
+      {"another user's folder shut to him", [](InstanceLockTest* t) {
+         t->Folder(t->perUser_, 0300);
          GiveAway(t->perUser_);
        }, " belongs to another user (uid 4242)"},
   };
@@ -610,12 +692,14 @@ TEST_F(InstanceLockTest, ALockFileOfAnotherUserIsRefused) {
 // Ahead of the C library's for the whole test program: a plain flock unless a
 // test has put something in g_atNextFlock.
 extern "C" int flock(int fd, int operation) noexcept {
-  if (g_atNextFlock) {
-    const std::function<void()> before = std::move(g_atNextFlock);
-    g_atNextFlock = nullptr;
-    before();
-  }
+  RunOnce(&g_atNextFlock);
   return static_cast<int>(syscall(SYS_flock, fd, operation));
+}
+
+// The same for fstat.
+extern "C" int fstat(int fd, struct stat* st) noexcept {
+  RunOnce(&g_atNextFstat);
+  return static_cast<int>(syscall(SYS_fstat, fd, st));
 }
 
 // The same for recv, counting what it takes.
