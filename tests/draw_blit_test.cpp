@@ -84,6 +84,9 @@ TEST_F(BlitTest, ClippingToThePlayField) {
       {"over the top", 200, -10, 0, 0, 64, 64, 64 * 54, 200, 0, 64, 54, 0, 10},
       {"wholly above", 200, -64, 0, 0, 64, 64, 0},
       {"sub-rectangle of a sheet", 200, 100, 16, 8, 32, 40, 16 * 32, 200, 100, 16, 32, 16, 8},
+      // Cut at the field's bottom, not at the sheet's: its first 10 rows show.
+      {"lower rows of a sheet over the bottom", 200, 470, 0, 40, 64, 64, 64 * 10, 200, 470, 64, 10, 0, 40},
+      {"lower rows of a sheet over the top", 200, -5, 0, 40, 64, 64, 64 * 19, 200, 0, 64, 19, 0, 45},
       {"right before left", 200, 100, 40, 0, 20, 64, 0},
       {"empty", 200, 100, 10, 10, 10, 10, 0},
       {"source wider than the picture", 200, 100, 0, 0, 65, 64, 0},

@@ -352,6 +352,56 @@ TEST_F(GameBackdrops, StarIsTheThreeByTenPieceOfItsKind) {
   }
 }
 
+// A star is cut from rows 70..79 of its sheet. At the field's bottom edge it
+// slides out, its first rows staying to the last screen row; at the top edge
+// it comes in with its last rows first.
+TEST_F(GameBackdrops, StarSlidesOutAtTheFieldsEdgesRowByRow) {
+  // Each of the star's rows in a colour of its own.
+  auto rowColor = [](int32_t r) { return 0xC000A0u | (0x10u + 0x18u * static_cast<uint32_t>(r)) << 8; };
+  game_test::WriteBmp(Dir + "IMAGE/MYMY.BMP", 224, 80, [&](int x, int y) -> uint32_t {
+    if (y < 70 || x < 139 || x >= 139 + 21) return 0;
+    return rowColor(y - 70);
+  });
+  ASSERT_EQ(zoDraw::SwapObject("IMAGE/MYMY.BMP", SprMymy, 0), 1);
+
+  const int32_t h = Layout.ScreenHeight;
+  const struct {
+    int32_t y;          // the star's top
+    int32_t rows;       // screen rows it covers, from the first shown
+    int32_t firstShown; // screen row
+    int32_t firstRow;   // the star's row shown there
+  } cases[] = {
+      {h - 10, 10, h - 10, 0},
+      {h - 9, 9, h - 9, 0},
+      {h - 4, 4, h - 4, 0},
+      {h - 1, 1, h - 1, 0},
+      {h, 0, 0, 0},
+      {-3, 7, 0, 3},
+      {-9, 1, 0, 9},
+      {-10, 0, 0, 0},
+  };
+  const int32_t x = Layout.FieldLeft + 50;
+  FrameDelta = 0.0f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("star at y " + std::to_string(c.y) + ", screen height " + std::to_string(h));
+    Star[0] = StarRecord{3, static_cast<float>(x), static_cast<float>(c.y), 100.0f};
+    zoDraw::ClearBackBuffer();
+    UpdateStarField(80, 80);
+    ASSERT_EQ(Star[0].y, static_cast<float>(c.y));
+    // Every screen row the star could reach, and one beyond at each end.
+    for (int32_t row = c.y - 1; row <= c.y + 10; row++) {
+      if (row < 0 || row >= h) continue;
+      const int32_t r = row - c.firstShown;
+      const uint32_t p = PixelAt(x + 1, row);
+      if (r >= 0 && r < c.rows) {
+        EXPECT_TRUE(Near(p, rowColor(c.firstRow + r))) << "row " << row << ": " << std::hex << p;
+      } else {
+        EXPECT_EQ(p, 0u) << "row " << row;
+      }
+    }
+  }
+}
+
 TEST_F(GameBackdrops, StillFrameDrawsEverythingAndMovesNothing) {
   const int32_t field = Layout.FieldLeft;
   FrameDelta = 0.0f;

@@ -406,6 +406,49 @@ TEST_F(GameBosses, FlamesBurnBelow90And70) {
   }
 }
 
+// From a reset the flames step through all ten cells of their sheet, one a
+// drawer call, also while none burns, and start again after the tenth.
+TEST_F(GameBosses, FlamesCycleThroughTheTenCellsOfTheirSheet) {
+  // The cell seen at the first flame's place after each drawer call: three
+  // calls above 90 energy show none, the rest run at 50.
+  const std::string expected = "...3456789012345678901";
+  const struct {
+    const BossSide* side;
+    int dx, dy;  // the first flame's place on the boss
+  } cases[] = {{&Stage1Side, 140, 50}, {&Stage2Side, 150, 70}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.side == &Stage1Side ? "stage 1" : "stage 2");
+    ResetEnemyTables();
+    Home(*c.side, 100.0f);
+    std::string seen;
+    std::string tops;
+    for (size_t call = 0; call < expected.size(); call++) {
+      if (call == 3) c.side->boss->energy = 50.0f;
+      zoDraw::ClearBackBuffer();
+      c.side->draw();
+      // Down the flame's middle column: its cell by colour, and its top row.
+      const int x = static_cast<int>(c.side->boss->x) + c.dx + 40;
+      char cell = '.';
+      int top = -1;
+      for (int y = 0; y < Layout.ScreenHeight && top < 0; y++) {
+        for (int k = 0; k < 10; k++) {
+          if (Near(PixelAt(x, y), FlameColor(k))) {
+            cell = static_cast<char>('0' + k);
+            top = y;
+          }
+        }
+      }
+      seen += cell;
+      // Each cell slides the flame 28 px lower on the boss.
+      if (cell != '.' && top != c.dy + 28 * (cell - '0')) {
+        tops += " cell " + std::string(1, cell) + " at row " + std::to_string(top);
+      }
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(tops, "");
+  }
+}
+
 // ---- Defeat ----
 
 TEST_F(GameBosses, DefeatWaitsForEnergyZero) {

@@ -33,11 +33,18 @@ class MessageBoxPictureTest : public ::testing::Test {
   std::unique_ptr<plat::MessageBoxPicture> box_ = std::make_unique<plat::MessageBoxPicture>();
 };
 
+// The lines of one part of the box, top to bottom.
+std::vector<std::string> LinesOf(const plat::MessageBoxPicture& box, int32_t part) {
+  std::vector<std::string> lines;
+  for (int32_t i = 0; i < box.lineCount; ++i) {
+    if (box.lines[i].part == part) lines.push_back(box.lines[i].text);
+  }
+  return lines;
+}
+
 std::string Joined(const plat::MessageBoxPicture& box, int32_t part) {
   std::string all;
-  for (int32_t i = 0; i < box.lineCount; ++i) {
-    if (box.lines[i].part == part) all += box.lines[i].text;
-  }
+  for (const std::string& line : LinesOf(box, part)) all += line;
   return all;
 }
 
@@ -148,6 +155,69 @@ TEST_F(MessageBoxPictureTest, EveryLineIsDrawnWholeInsideTheRoomGiven) {
     EXPECT_LE(box.buttonX + box.buttonWidth, box.width);
     EXPECT_LE(box.buttonY + box.buttonHeight, box.height);
     EXPECT_EQ(box.pixels[(box.buttonY + 1) * box.width + box.buttonX + 1], plat::BoxButtonColor);
+  }
+}
+
+// The width of a line as the box draws it.
+int32_t TextWidth(int32_t cell, const std::string& text) {
+  std::vector<uint8_t> coverage(4096 * 64);
+  plat::TextMask mask{coverage.data(), 4096, 64, 0, 0};
+  if (!plat::RenderText(plat::TextFaceGothic, cell, 0, text.c_str(), &mask)) return -1;
+  return mask.width;
+}
+
+// A line too wide breaks after the last space or '/' in its second half: the
+// space or slash ends the line, and the next line starts with what follows
+// it, never with a space. With none in the second half, it breaks where full.
+TEST_F(MessageBoxPictureTest, ALineBreaksAfterASpaceOrSlash) {
+  const struct {
+    const char* what;
+    std::string text, subject;
+    std::string fits;  // the longest start of the line that the room holds
+    int32_t part;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a slash", "zoDraw::LoadObject : /home/player/games/shooter/IMAGE/COIN1.BMP", "",
+       "zoDraw::LoadObject : /home/player/games/sho", plat::BoxPartMessage,
+       {"zoDraw::LoadObject : /home/player/games/", "shooter/IMAGE/COIN1.BMP"}},
+      {"a space", "zoSound::LoadObject : the sound file cannot be read at all", "",
+       "zoSound::LoadObject : the sound file cannot b", plat::BoxPartMessage,
+       {"zoSound::LoadObject : the sound file cannot ", "be read at all"}},
+      {"full just at a slash", "zoDraw::LoadObject : /home/player/games/shooter/IMAGE/COIN1.BMP", "",
+       "zoDraw::LoadObject : /home/player/games/", plat::BoxPartMessage,
+       {"zoDraw::LoadObject : /home/player/games/", "shooter/IMAGE/COIN1.BMP"}},
+      {"full before a space", "zoSound::LoadObject : the sound file cannot be read at all", "",
+       "zoSound::LoadObject : the sound file cannot", plat::BoxPartMessage,
+       {"zoSound::LoadObject : the sound file ", "cannot be read at all"}},
+      {"a slash before a space", "zoDraw::LoadObject : cannot read /tmp/game/IMAGE now or later", "",
+       "zoDraw::LoadObject : cannot read /tmp/game/IMAGE no", plat::BoxPartMessage,
+       {"zoDraw::LoadObject : cannot read /tmp/game/IMAGE ", "now or later"}},
+      {"a space before a slash", "zoDraw::LoadObject : cannot read /tmp/game/IMAGE/COIN1.BMP", "",
+       "zoDraw::LoadObject : cannot read /tmp/game/IMAGE/CO", plat::BoxPartMessage,
+       {"zoDraw::LoadObject : cannot read /tmp/game/IMAGE/", "COIN1.BMP"}},
+      {"none in the second half", "zoDraw::LoadObject : ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ", "",
+       "zoDraw::LoadObject : ABCDEFGHIJKLMNOPQRSTUVWXYZABC", plat::BoxPartMessage,
+       {"zoDraw::LoadObject : ABCDEFGHIJKLMNOPQRSTUVWXYZABC", "DEFGHIJKLMNOPQRSTUVWXYZ"}},
+      {"the file's path", "zoDraw::LoadObject : x", "/home/player/games/shooter/IMAGE/BOSS/BOSS71_1.BMP",
+       std::string(FileLabel) + "/home/player/games/shooter/IMA", plat::BoxPartFile,
+       {std::string(FileLabel) + "/home/player/games/shooter/", "IMAGE/BOSS/BOSS71_1.BMP"}},
+  };
+  plat::MessageBoxPicture& box = *box_;
+  // The text's cell and the box's inset from either side, from a box in a
+  // wide room.
+  ASSERT_TRUE(plat::ComposeMessageBox(Title, "x", "", 1024, 768, &box));
+  const int32_t cell = box.textCell;
+  ASSERT_EQ(box.lines[1].part, plat::BoxPartMessage);
+  const int32_t inset = box.lines[1].x;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string& whole = c.part == plat::BoxPartFile ? std::string(FileLabel) + c.subject : c.text;
+    ASSERT_EQ(whole.compare(0, c.fits.size(), c.fits), 0);
+    // The room holds `fits` and not one character more.
+    const int32_t inner = TextWidth(cell, c.fits);
+    ASSERT_LT(inner, TextWidth(cell, whole.substr(0, c.fits.size() + 1)));
+    ASSERT_TRUE(plat::ComposeMessageBox(Title, c.text.c_str(), c.subject.c_str(), inner + 2 * inset, 768, &box));
+    EXPECT_EQ(LinesOf(box, c.part), c.lines);
   }
 }
 
