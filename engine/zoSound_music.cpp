@@ -15,7 +15,8 @@ namespace zoSound {
 namespace {
 
 // Room for the longest path the platform opens plus the command's words; a
-// command that does not fit is not sent, so no cut-off path is ever opened.
+// command that does not fit is not sent, so no cut-off path is ever opened,
+// and the tune is named instead.
 char OpenCommand[plat::MaxPathLength + 64];
 
 void Send(const char* command, bool notify) {
@@ -32,14 +33,19 @@ int32_t InitMidi() {
 }
 
 void PlayMidi(const char* file, int32_t repeat) {
-  const int written = std::snprintf(OpenCommand, sizeof OpenCommand,
-                                    "open \"%s%s\" type sequencer alias midi",
-                                    zoSystem::GetProgramDir(0).c_str(), file == nullptr ? "" : file);
+  if (file == nullptr) file = "";
+  const char* folder = zoSystem::GetProgramDir(0).c_str();
+  const int written =
+      std::snprintf(OpenCommand, sizeof OpenCommand, "open \"%s%s\" type sequencer alias midi", folder, file);
   if (MidiState.open) StopMidi();
-  if (written > 0 && static_cast<size_t>(written) < sizeof OpenCommand) Send(OpenCommand, false);
+  if (written > 0 && static_cast<size_t>(written) < sizeof OpenCommand) {
+    Send(OpenCommand, false);
+  } else {
+    plat::SayTuneNotOpenedIn(folder, file, "the path is too long for the open command");
+  }
   Send("seek midi to start", false);
   Send("play midi notify", MainWindow != 0);
-  // Open even when the file did not open (the sequencer has named it and
+  // Open even when the file did not open (it has been named on stderr, and
   // why): the later commands fail quietly.
   MidiState.open = 1;
   MidiState.repeat = repeat;

@@ -28,6 +28,11 @@ enum : int32_t {
 // for each file and reason: the game asks for its tune at every start.
 int32_t MciSendString(const char* command, char* reply, int32_t replyLength, bool notify);
 
+// Names on stderr a tune at `folder` followed by `file` that was not even
+// asked for, with the reason, as MciSendString names one it cannot open (the
+// same line, once for each path and reason).
+void SayTuneNotOpenedIn(const char* folder, const char* file, const char* why);
+
 // Posts the end notice of a sequence that has played to its end, if any. The
 // main loop calls it once per frame, never per message, so a tune that ends at
 // once cannot keep the queue full; and a play lasts at least a second, so such

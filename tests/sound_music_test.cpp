@@ -329,13 +329,57 @@ TEST_F(MusicTest, AnyFolderAndFileNameReachTheSequencerWhole) {
   EXPECT_EQ(plat::headless::MusicMode(), "playing");
   zoSound::StopMidi();
 
-  // Too long for any path: the open is not sent at all.
+  // Too long for any path: the open is not sent at all, and the tune is named.
   const std::string longName(plat::MaxPathLength + 100, 'm');
   const size_t before = MusicCommands().size();
+  ::testing::internal::CaptureStderr();
   zoSound::PlayMidi(longName.c_str(), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "music " + dir_ + longName + ": not opened: the path is too long for the open command\n");
   EXPECT_EQ(Sent(before), "seek midi to start | play midi notify");
   zoSound::PlayMidi(nullptr, 1);
   EXPECT_EQ(plat::headless::MusicMode(), "");
+}
+
+// A path longer than the sequencer takes, however much longer (an over-long
+// program folder, or file name), is named once with the reason, though the
+// stage asks for its tune at every start.
+TEST_F(MusicTest, APathTooLongIsNamedOnceWhateverItsLength) {
+  const std::string tune = "MIDI/QTMU1.MID";
+  const std::string deep = "/" + std::string(5000, 'd') + "/";
+  const struct {
+    std::string folder;
+    std::string file;
+    const char* why;  // "": any
+  } cases[] = {
+      {deep, tune, "the path is too long for the open command"},
+      {dir_, "MIDI/" + std::string(plat::MaxPathLength + 100, 'm'), "the path is too long for the open command"},
+      {dir_, "MIDI/" + std::string(plat::MaxPathLength + 1 - dir_.size() - 5, 'm'), ""},
+      {dir_, "MIDI/" + std::string(plat::MaxPathLength + 30 - dir_.size() - 5, 'm'), ""},
+      {dir_, "MIDI/" + std::string(plat::MaxPathLength + 31 - dir_.size() - 5, 'm'), ""},
+      {dir_, "MIDI/" + std::string(plat::MaxPathLength + 32 - dir_.size() - 5, 'm'), ""},
+      {dir_, "MIDI/" + std::string(plat::MaxPathLength + 64 - dir_.size() - 5, 'm'), ""},
+  };
+  for (const auto& c : cases) {
+    const std::string path = c.folder + c.file;
+    SCOPED_TRACE(path.size());
+    plat::headless::SetProgramDir(c.folder);
+    const size_t before = MusicCommands().size();
+    ::testing::internal::CaptureStderr();
+    for (int32_t stage = 0; stage < 3; ++stage) zoSound::PlayMidi(c.file.c_str(), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string head = "music " + path + ": not opened: ";
+    EXPECT_EQ(said.compare(0, head.size(), head), 0) << said.substr(0, 80);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said.substr(head.size());
+    if (c.why[0] != '\0') {
+      EXPECT_EQ(said.substr(head.size()), std::string(c.why) + "\n");
+    }
+    for (size_t i = before; i < MusicCommands().size(); ++i) {
+      EXPECT_NE(MusicCommands()[i].result, plat::MciOk) << MusicCommands()[i].command.substr(0, 40);
+    }
+    EXPECT_TRUE(plat::headless::Boxes().empty());
+    zoSound::StopMidi();
+  }
 }
 
 TEST(MciCommandParse, OnlyTheKnownFormsAreAccepted) {

@@ -19,7 +19,7 @@ TEST(LongPaths, OverLongProgramFolderGivesTheLoadBoxesAndNoCrash) {
   ASSERT_EQ(zoDraw::Screen(640, 480, 1), 1);
   EXPECT_EQ(zoDraw::LoadObject("IMAGE/TITLEC.BMP", 2), 0);
   EXPECT_EQ(zoSound::LoadObject("SOUND/SHOT.WAV", 1), -1);
-  zoSound::PlayMidi("MIDI/QTMU1.MID", 1);  // a missing tune says nothing
+  zoSound::PlayMidi("MIDI/QTMU1.MID", 1);  // no box: stderr names the tune
   zoSound::StopMidi();
   const auto& boxes = plat::headless::Boxes();
   ASSERT_EQ(boxes.size(), 2u);

@@ -1,7 +1,9 @@
 #include "platform/common/soundfont_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,29 +12,39 @@
 
 namespace plat {
 
-bool LooksLikeSoundFont(const char* path, const char** why) {
-  std::FILE* file = OpenDataFile(path);
-  if (file == nullptr) {
-    *why = "no readable regular file";
-    return false;
-  }
+namespace {
+
+// What is wrong with the open file, or nullptr when it looks like a soundfont.
+const char* Refusal(std::FILE* file) {
   unsigned char header[12];
   const size_t got = std::fread(header, 1, sizeof header, file);
-  struct stat st;
-  const bool sized = fstat(fileno(file), &st) == 0;
-  std::fclose(file);
   if (got != sizeof header || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "sfbk", 4) != 0) {
-    *why = "not a soundfont";
-    return false;
+    return "not a soundfont";
   }
   // A file cut short (or grown) no longer holds what its header says.
   const uint64_t riffLength = static_cast<uint64_t>(header[4]) | static_cast<uint64_t>(header[5]) << 8 |
                               static_cast<uint64_t>(header[6]) << 16 | static_cast<uint64_t>(header[7]) << 24;
-  if (!sized || static_cast<uint64_t>(st.st_size) != riffLength + 8) {
-    *why = "a soundfont of another length than its header says";
-    return false;
+  struct stat st;
+  if (fstat(fileno(file), &st) != 0 || static_cast<uint64_t>(st.st_size) != riffLength + 8) {
+    return "a soundfont of another length than its header says";
   }
-  return true;
+  return nullptr;
+}
+
+}  // namespace
+
+int OpenSoundFont(const char* path, const char** why) {
+  std::FILE* file = OpenDataFile(path);
+  if (file == nullptr) {
+    *why = "no readable regular file";
+    return -1;
+  }
+  *why = Refusal(file);
+  // The caller may keep it all the run: a plain dup would lose close-on-exec.
+  const int fd = *why == nullptr ? fcntl(fileno(file), F_DUPFD_CLOEXEC, 0) : -1;
+  if (*why == nullptr && fd < 0) *why = std::strerror(errno);
+  std::fclose(file);
+  return fd;
 }
 
 }  // namespace plat

@@ -3,10 +3,12 @@
 
 namespace plat {
 
-// True for a regular file that starts as a soundfont does (a RIFF file of
-// form "sfbk", which the compressed kind shares) and is as long as its header
-// says; otherwise false and `why` says what is wrong. Only the header is read:
-// a soundfont broken further in is the synthesizer's to refuse.
-bool LooksLikeSoundFont(const char* path, const char** why);
+// Opens path once and checks that open file: a regular file that starts as a
+// soundfont does (a RIFF file of form "sfbk", which the compressed kind
+// shares) and is as long as its header says. Its descriptor, close-on-exec,
+// when it is one; otherwise -1 and `why` says what is wrong. Never waits on a
+// FIFO or a device in its place. Only the header is read: a soundfont broken
+// further in is the synthesizer's to refuse.
+int OpenSoundFont(const char* path, const char** why);
 
 }  // namespace plat

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+
+#include "platform/plat_music.h"
 
 namespace plat {
 
@@ -23,22 +26,33 @@ uint64_t Hash(uint64_t hash, const char* bytes, size_t length) {
   return hash;
 }
 
-}  // namespace
-
-void SayTuneNotOpened(const char* path, size_t pathLength, const char* why) {
-  if (path == nullptr) pathLength = 0;
+// The path is `head` followed by `tail`: hashed as one, so either way of
+// naming a file is one report.
+void Say(const char* head, size_t headLength, const char* tail, size_t tailLength, const char* why) {
   if (why == nullptr) why = "";
-  size_t whyLength = 0;
-  while (why[whyLength] != '\0') ++whyLength;
   // The zero byte keeps "a" + "bc" apart from "ab" + "c".
-  const uint64_t key = Hash(Hash(Hash(14695981039346656037u, path, pathLength), "", 1), why, whyLength);
+  const uint64_t path = Hash(Hash(14695981039346656037u, head, headLength), tail, tailLength);
+  const uint64_t key = Hash(Hash(path, "", 1), why, std::strlen(why));
   for (uint64_t said : Reports.said) {
     if (said == key) return;
   }
   Reports.said[Reports.next % ReportsKept] = key;
   ++Reports.next;
-  std::fprintf(stderr, "music %.*s: not opened: %s\n", static_cast<int>(pathLength), path == nullptr ? "" : path,
-               why);
+  std::fprintf(stderr, "music %.*s%.*s: not opened: %s\n", static_cast<int>(headLength), head,
+               static_cast<int>(tailLength), tail, why);
+}
+
+}  // namespace
+
+void SayTuneNotOpened(const char* path, size_t pathLength, const char* why) {
+  if (path == nullptr) pathLength = 0;
+  Say(path == nullptr ? "" : path, pathLength, "", 0, why);
+}
+
+void SayTuneNotOpenedIn(const char* folder, const char* file, const char* why) {
+  if (folder == nullptr) folder = "";
+  if (file == nullptr) file = "";
+  Say(folder, std::strlen(folder), file, std::strlen(file), why);
 }
 
 void ResetTuneReports() { Reports = TuneReports{}; }

@@ -5,14 +5,20 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/plat_music.h"
 #include "platform/plat_window.h"
@@ -24,6 +30,7 @@ struct Played {
   int32_t opened;  // the open's result
   int32_t peak;    // of the mix
   std::string said;
+  std::string fonts;  // the mixer's soundfonts while it played (it forgets them when it closes)
 };
 
 // Opens and plays `tune` to its end; what was mixed and what was said.
@@ -37,6 +44,7 @@ Played Play(const std::string& tune) {
   const std::string open = "open \"" + tune + "\" type sequencer alias midi";
   out.opened = plat::MciSendString(open.c_str(), nullptr, 0, false);
   if (out.opened == plat::MciOk) {
+    out.fonts = Mix_GetSoundFonts() == nullptr ? "" : Mix_GetSoundFonts();
     plat::MciSendString("play midi notify", nullptr, 0, true);
     bool ended = false;
     const uint32_t start = SDL_GetTicks();
@@ -68,6 +76,46 @@ Played Play(const std::string& tune) {
   return out;
 }
 
+// The file the mixer plays when nothing overrides it: the first of its list
+// that is there. "" when there is none.
+std::string InstalledSoundFont(const std::string& tune) {
+  unsetenv("SHOOTER_SOUNDFONT");
+  const std::string list = Play(tune).fonts;
+  for (size_t at = 0; at < list.size();) {
+    const size_t end = std::min(list.find_first_of(":;", at), list.size());
+    const std::string path = list.substr(at, end - at);
+    std::error_code error;
+    if (!path.empty() && std::filesystem::is_regular_file(path, error)) return path;
+    at = end + 1;
+  }
+  return "";
+}
+
+bool SameFile(const char* a, const char* b) {
+  struct stat sa;
+  struct stat sb;
+  return a != nullptr && b != nullptr && stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+bool WriteText(const char* path, const std::string& text) {
+  const int fd = open(path, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  return close(fd) == 0 && written;
+}
+
+// This process in a mount namespace of its own where /proc is an empty
+// folder; the user stays who he is. Single-threaded processes only.
+bool HideProc() {
+  const std::string uid = std::to_string(getuid());
+  const std::string gid = std::to_string(getgid());
+  return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteText("/proc/self/setgroups", "deny") &&
+         WriteText("/proc/self/uid_map", uid + " " + uid + " 1") &&
+         WriteText("/proc/self/gid_map", gid + " " + gid + " 1") &&
+         mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
+}
+
 class SoundFontTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -80,6 +128,22 @@ class SoundFontTest : public ::testing::Test {
     unsetenv("SHOOTER_SOUNDFONT");
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
+  }
+  // Plays the tune with SHOOTER_SOUNDFONT set to `font` ("-": unset): it is
+  // heard, and stderr names the font with `why` ("": says nothing).
+  Played PlayHeard(const std::string& font, const char* why) {
+    if (font == "-") {
+      unsetenv("SHOOTER_SOUNDFONT");
+    } else {
+      setenv("SHOOTER_SOUNDFONT", font.c_str(), 1);
+    }
+    const Played p = Play(tune_);
+    EXPECT_EQ(p.opened, plat::MciOk) << p.said;
+    EXPECT_GT(p.peak, 1000) << "silent";
+    const std::string expected = why[0] == '\0' ? "" :
+        "shooter: SHOOTER_SOUNDFONT=" + font + ": " + why + "; the installed soundfont plays the music instead\n";
+    EXPECT_EQ(p.said, expected);
+    return p;
   }
   std::string dir_;
   std::string tune_;
@@ -112,17 +176,7 @@ TEST_F(SoundFontTest, AnOverrideThatIsNoSoundFontIsNamedAndTheInstalledOnePlays)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.font == "-") {
-      unsetenv("SHOOTER_SOUNDFONT");
-    } else {
-      setenv("SHOOTER_SOUNDFONT", c.font.c_str(), 1);
-    }
-    const Played p = Play(tune_);
-    EXPECT_EQ(p.opened, plat::MciOk) << p.said;
-    EXPECT_GT(p.peak, 1000) << "silent";
-    const std::string expected = c.why[0] == '\0' ? "" :
-        "shooter: SHOOTER_SOUNDFONT=" + c.font + ": " + c.why + "; the installed soundfont plays the music instead\n";
-    EXPECT_EQ(p.said, expected);
+    PlayHeard(c.font, c.why);
   }
 }
 
@@ -142,6 +196,66 @@ TEST_F(SoundFontTest, NoSoundFontAtAllIsSaid) {
       ::testing::ExitedWithCode(0),
       "shooter: no soundfont found, so the music stays silent \\(install timgm6mb-soundfont, or name a soundfont "
       "file in SHOOTER_SOUNDFONT\\)\n");
+}
+
+// The override is one file, whatever its name holds, and the mixer plays that
+// very file: the name is never split at ':' or ';', nor opened again (a FIFO
+// named as the first piece would hold the stage's start for ever).
+TEST_F(SoundFontTest, AnOverrideIsOneFileWhateverItsNameHolds) {
+  alarm(120);  // an open that waits on the FIFO ends the test here
+  const std::string installed = InstalledSoundFont(tune_);
+  ASSERT_NE(installed, "") << "no installed soundfont (timgm6mb-soundfont)";
+  const std::string separators = dir_ + "GM;GS v1:2/x.sf2";
+  const std::string afterFifo = dir_ + "fifo:/x.sf2";
+  ASSERT_EQ(mkfifo((dir_ + "fifo").c_str(), 0600), 0);
+  for (const std::string& font : {separators, afterFifo}) {
+    std::filesystem::create_directories(std::filesystem::path(font).parent_path());
+    ASSERT_TRUE(std::filesystem::copy_file(installed, font));
+  }
+  const struct {
+    const char* what;
+    std::string font;
+    const char* why;  // "": the font itself plays
+  } cases[] = {
+      {"separators in the folder's name", separators, ""},
+      {"a FIFO named as the part before ':'", afterFifo, ""},
+      {"two soundfonts as a list", separators + ":" + afterFifo, "no readable regular file"},
+      {"a soundfont and a FIFO as a list", separators + ";" + dir_ + "fifo", "no readable regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Played p = PlayHeard(c.font, c.why);
+    if (c.why[0] == '\0') {
+      // Still the open file's name: it stays open until the mixer next opens.
+      EXPECT_EQ(p.fonts.find_first_of(":;"), std::string::npos) << p.fonts;
+      EXPECT_TRUE(SameFile(p.fonts.c_str(), c.font.c_str())) << p.fonts;
+    }
+  }
+  alarm(0);
+}
+
+// Without /proc the open file has no name to give the mixer, and its path
+// would be opened again: the override is named on stderr and the installed
+// soundfont plays. In a process of its own, where /proc is an empty folder.
+TEST_F(SoundFontTest, WithoutProcTheOverrideIsNamedAndTheInstalledOnePlays) {
+  // Passes the check; handed to the synthesizer it would leave the music silent.
+  ASSERT_TRUE(midifix::WriteFile(dir_ + "bare.sf2", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 's', 'f', 'b', 'k'}));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (!HideProc()) {
+          std::fprintf(stderr, "cannot hide /proc: %s\n", std::strerror(errno));
+          _exit(2);
+        }
+        setenv("SHOOTER_SOUNDFONT", (dir_ + "bare.sf2").c_str(), 1);
+        const Played p = Play(tune_);
+        std::fputs(p.said.c_str(), stderr);
+        // Not exit: the leak checker of the sanitizer build needs /proc.
+        _exit(p.opened == plat::MciOk && p.peak > 1000 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0),
+      "shooter: SHOOTER_SOUNDFONT=[^\n]*/bare\\.sf2: its open file cannot be named to the synthesizer "
+      "without /proc; the installed soundfont plays the music instead\n");
 }
 
 }  // namespace

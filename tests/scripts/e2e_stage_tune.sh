@@ -6,7 +6,8 @@
 # play in time (refused, and named on stderr): after Enter the stage's frames
 # run, ESC ends the program within a second, so do SIGTERM and SIGINT, and
 # stderr stays small. And the game's own tune, heard from a folder whose name
-# holds quotation marks. Usage: e2e_stage_tune.sh <build-dir>
+# holds quotation marks, and played with a soundfont of the player's whose
+# path holds ':' and ';'. Usage: e2e_stage_tune.sh <build-dir>
 set -u
 
 build=$(cd "${1:-.}" && pwd)
@@ -135,18 +136,61 @@ for program in $programs; do
   done
 done
 
-# The game's own tune from a folder whose name holds quotation marks: it is
-# opened and heard (the disk output records the mix), and nothing is refused.
+# The game's own tune played from $1 with the disk output recording the mix:
+# it is opened and heard, and neither it nor a soundfont is refused. $3, when
+# given, runs while the stage plays.
+check_heard() {  # folder, label, [command]
+  rm -f "$tmp/mix.raw"
+  if SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/mix.raw" start_stage "$1" "$program" "$2"; then
+    [ -z "${3:-}" ] || "$3"
+    end_with ESC "$1" "$2"
+  fi
+  check "$2: no tune is refused" bash -c "! grep 'not opened' '$1/stderr'"
+  check "$2: no soundfont is refused" bash -c "! grep -i 'soundfont' '$1/stderr'"
+  local peak
+  peak=$(od -An -v -t d2 -w2 "$tmp/mix.raw" 2> /dev/null |
+    awk '{ a = $1 < 0 ? -$1 : $1; if (a > m) m = a } END { print m + 0 }')
+  check "$2: the stage's tune is heard (peak $peak)" [ "$peak" -gt 1000 ]
+}
+
+# From a folder whose name holds quotation marks.
 program=${programs%% *}
 folder="$tmp/dir with \"quote\""
 make_folder "$folder" "$program" "$build/MIDI/QTMU1.MID"
-label="$program from a folder with a quotation mark"
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/mix.raw" start_stage "$folder" "$program" "$label" &&
-  end_with ESC "$folder" "$label"
-check "$label: no tune is refused" bash -c "! grep 'not opened' '$folder/stderr'"
-peak=$(od -An -v -t d2 -w2 "$tmp/mix.raw" 2> /dev/null |
-  awk '{ a = $1 < 0 ? -$1 : $1; if (a > m) m = a } END { print m + 0 }')
-check "$label: the stage's tune is heard (peak $peak)" [ "$peak" -gt 1000 ]
+check_heard "$folder" "$program from a folder with a quotation mark"
 rm -rf "$folder"
+
+# With the player's soundfont, whatever its name holds: one file, never split
+# at the ':' and ';' that separate the mixer's own list. The game holds that
+# very file open, close-on-exec, for the synthesizer, so a FIFO named as the
+# part before the ':' is never opened and the stage starts.
+installed=""
+for f in /usr/share/sounds/sf3/default-GM.sf3 /usr/share/sounds/sf2/default-GM.sf2 \
+  /usr/share/sounds/sf2/TimGM6mb.sf2; do
+  [ -f "$f" ] && installed=$f && break
+done
+check "a soundfont is installed (timgm6mb-soundfont)" [ -n "$installed" ]
+holds_soundfont() {
+  local fd flags
+  for fd in /proc/"$running"/fd/*; do
+    [ "$(readlink "$fd")" = "$SHOOTER_SOUNDFONT" ] || continue
+    flags=$(awk '/^flags:/ { print $2 }' "/proc/$running/fdinfo/${fd##*/}")
+    (( (8#$flags & 8#2000000) != 0 )) && return 0
+  done
+  return 1
+}
+check_holds_soundfont() {
+  check "$label: the soundfont is held open, close-on-exec" holds_soundfont
+}
+mkfifo "$tmp/fifo"
+for font in "GM;GS v1:2/x.sf2" "fifo:/x.sf2"; do
+  mkdir -p "$tmp/${font%/*}"
+  [ -n "$installed" ] && cp "$installed" "$tmp/$font"
+  folder="$tmp/$program-soundfont"
+  make_folder "$folder" "$program" "$build/MIDI/QTMU1.MID"
+  label="$program with SHOOTER_SOUNDFONT=.../$font"
+  SHOOTER_SOUNDFONT="$tmp/$font" check_heard "$folder" "$label" check_holds_soundfont
+  rm -rf "$folder"
+done
 
 exit $fail
