@@ -152,7 +152,7 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
   }
   Box.id = SDL_GetWindowID(Box.window);
   // A box that cannot be drawn would wait unseen: SDL's own stands in.
-  if (!Redraw()) {
+  if (SdlPlainWindowSurface(Box.window) == nullptr || !Redraw()) {
     *why = SDL_GetError();
     SDL_DestroyWindow(Box.window);
     Box = BoxState{};

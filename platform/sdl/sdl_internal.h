@@ -16,6 +16,12 @@ void SdlPollInstanceRequests();
 // False for the drivers that show nothing (a box there could never be closed).
 bool SdlVideoShowsWindows();
 
+// The window's surface in the window system's own framebuffer rather than a
+// GL texture. SDL chooses once, at the first surface any window takes, for
+// every window after it; a GL context made for a surface can crash the driver
+// when memory is short.
+SDL_Surface* SdlPlainWindowSurface(SDL_Window* window);
+
 // The error box in a window of our own (message_box.cpp); blocks until it is
 // closed. False when it cannot be shown: with no display that shows windows
 // *why is null, otherwise the reason.

@@ -319,6 +319,15 @@ bool StartVideo() {
 
 SDL_Window* SdlMainWindow() { return g_window; }
 
+SDL_Surface* SdlPlainWindowSurface(SDL_Window* window) {
+  // Over an SDL_FRAMEBUFFER_ACCELERATION of the player's too; SDL reads it
+  // only for the first surface.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  return surface;
+}
+
 bool SdlVideoShowsWindows() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr) return false;
