@@ -1,7 +1,8 @@
 // The error box as a window of our own, drawn with the game's font: SDL's own
 // box on X11 draws through core X fonts, which have no Japanese glyphs, and
 // knows nothing of the screen's edges. Modal: no game frame runs, and no key
-// or click meant for the box reaches the game.
+// or click meant for the box reaches the game. It gives way once the game is
+// asked to end.
 #include <cstdio>
 
 #include "platform/common/message_box_picture.h"
@@ -72,20 +73,32 @@ int SDLCALL TakeBoxEvents(void*, SDL_Event* ev) {
       if (ev->button.button == SDL_BUTTON_LEFT) Box.buttonArmed = false;
       return 0;
     case SDL_WINDOWEVENT:
-      if (ev->window.windowID != Box.id) return 1;
+      if (ev->window.windowID != Box.id) {
+        // The game's window closed: the box gives way, and the game meets
+        // the request next.
+        if (SdlAsksToEnd(*ev)) Box.done = true;
+        return 1;
+      }
       if (ev->window.event == SDL_WINDOWEVENT_EXPOSED || ev->window.event == SDL_WINDOWEVENT_SHOWN) {
         Box.redraw = true;
       }
+      // The box's own close means OK.
       if (ev->window.event == SDL_WINDOWEVENT_CLOSE) Box.done = true;
       return 0;
     case SDL_QUIT:
-      // Asked to end (SIGTERM, the session ending): the box gives way, and
-      // the game meets the request next.
+      // Asked to end (SIGTERM, SIGINT, the session ending): as above.
+      SdlAsksToEnd(*ev);
       Box.done = true;
       return 1;
     default:
       return IsInput(ev->type) ? 0 : 1;
   }
+}
+
+// One pass over what has arrived.
+void TakeArrivedEvents() {
+  SDL_PumpEvents();
+  SDL_FilterEvents(TakeBoxEvents, nullptr);
 }
 
 // What is left of the box's input once it is gone.
@@ -158,6 +171,14 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
     Box = BoxState{};
     return false;
   }
+  // What arrived before the box stands: once the game has been asked to end
+  // no box shows.
+  TakeArrivedEvents();
+  if (SdlEndRequested()) {
+    SDL_DestroyWindow(Box.window);
+    Box = BoxState{};
+    return true;
+  }
   // Only a window manager reads this; without one the box is above anyway.
   if (main != nullptr) SDL_SetWindowModalFor(Box.window, main);
 
@@ -178,8 +199,7 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
   SDL_SetWindowInputFocus(Box.window);
   Redraw();
   while (!Box.done) {
-    SDL_PumpEvents();
-    SDL_FilterEvents(TakeBoxEvents, nullptr);
+    TakeArrivedEvents();
     // The picture reached the window once; a later miss shows at the next exposure.
     if (Box.redraw) {
       Box.redraw = false;
