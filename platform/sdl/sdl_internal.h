@@ -31,6 +31,11 @@ bool SdlLookForEndRequest();
 // when memory is short.
 SDL_Surface* SdlPlainWindowSurface(SDL_Window* window);
 
+// Whether each of the keys is down on the keyboard itself
+// (keyboard_state.cpp); false when the window system cannot tell (a display
+// other than X11's, a key it has no name for).
+bool SdlKeysHeld(SDL_Window* window, const SDL_Keycode* keys, int count, bool* held);
+
 // The error box in a window of our own (message_box.cpp); blocks until it is
 // closed, or returns true at once, unseen, once the game has been asked to
 // end. False when it cannot be shown: with no display that shows windows
