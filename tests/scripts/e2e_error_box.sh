@@ -175,14 +175,24 @@ shows_title() {  # program.window-manager
   return "${PIPESTATUS[0]}"
 }
 
-# ESC ends the game with status 0.
-esc_ends() {  # what
-  xdotool key Escape
+# Waits for the box of the game just started; false, after a failed check,
+# when none shows.
+box_shows() {  # what
+  wait_box "$pid" && return 0
+  check "$1: a box titled \"$title\" shows within 15 s" false
+  sed 's/^/  | /' "$log"
+  end_program "$pid"
+  pid=""
+  return 1
+}
+
+# Checks that the game ends with status 0 within $2 tenths of a second.
+ends_in_time() {  # what, tenths
   status=-1
-  if wait_exit "$pid" 50; then
-    check "$1: ESC then ends the game with status 0 (status $status)" [ "$status" -eq 0 ]
+  if wait_exit "$pid" "$2"; then
+    check "$1 within $(($2 / 10)) s with status 0 (status $status)" [ "$status" -eq 0 ]
   else
-    check "$1: ESC then ends the game within 5 s" false
+    check "$1 within $(($2 / 10)) s" false
     sed 's/^/  | /' "$log"
   fi
   end_program "$pid"
@@ -211,14 +221,7 @@ for c in "${cases[@]}"; do
   keep_title "$program" "$manager"
   cp -f "$build/$program" "$game/"
   start_game "$game" "$program"
-
-  if ! wait_box "$pid"; then
-    check "$what: a box titled \"$title\" shows within 15 s" false
-    sed 's/^/  | /' "$log"
-    end_program "$pid"
-    pid=""
-    continue
-  fi
+  box_shows "$what" || continue
   check "$what: stderr keeps its line, naming the file" \
     grep -qxF "$title: $text [$game/IMAGE/COIN1.BMP]" "$log"
 
@@ -263,7 +266,8 @@ for c in "${cases[@]}"; do
   check "$what: the game goes on at its title (the closing did not reach it)" shows_title "$program.$manager"
   check "$what: its window still shows" [ -n "$(e2e_window_of "$pid")" ]
   # The keyboard is the game's again.
-  esc_ends "$what"
+  xdotool key Escape
+  ends_in_time "$what: ESC then ends the game" 50
 done
 
 # Return held down since before the start: the box stays while it is held and
@@ -277,12 +281,8 @@ for manager in none openbox; do
   cp -f "$build/shooter-360x480" "$game/"
   xdotool keydown Return
   start_game "$game" shooter-360x480
-  if ! wait_box "$pid"; then
+  if ! box_shows "$what"; then
     xdotool keyup Return
-    check "$what: a box shows within 15 s" false
-    sed 's/^/  | /' "$log"
-    end_program "$pid"
-    pid=""
     continue
   fi
   sleep 4
@@ -295,7 +295,8 @@ for manager in none openbox; do
   xdotool keyup Return
   check "$what: Return pressed then closes the box" gone_within 30
   check "$what: the game goes on at its title" shows_title "shooter-360x480.$manager"
-  esc_ends "$what"
+  xdotool key Escape
+  ends_in_time "$what: ESC then ends the game" 50
 done
 
 # Asked to end while the first of many boxes stands: the box gives way, no
@@ -311,28 +312,15 @@ for how in TERM INT window; do
   use_wm "$manager"
   cp -f "$build/shooter-360x480" "$empty/"
   start_game "$empty" shooter-360x480
-  if ! wait_box "$pid"; then
-    check "$what: a box shows within 15 s" false
-    sed 's/^/  | /' "$log"
-    end_program "$pid"
-    pid=""
-    continue
-  fi
+  box_shows "$what" || continue
   if [ "$how" = window ]; then
     wmctrl -i -c "$(e2e_window_of "$pid")"
   else
     kill -"$how" "$pid"
   fi
-  status=-1
-  if wait_exit "$pid" 20; then
-    check "$what: the game ends within 2 s with status 0 (status $status)" [ "$status" -eq 0 ]
-  else
-    check "$what: the game ends within 2 s" false
-  fi
+  ends_in_time "$what: the game ends" 20
   check "$what: stderr still names every picture" \
     diff <(sed -n "s/^$title: $text \[\(.*\)\]\$/\1/p" "$log" | sort -u) <(echo "$pictures")
-  end_program "$pid"
-  pid=""
 done
 
 exit $fail
