@@ -3,7 +3,8 @@
 # manager and under openbox. A picture that is no picture gets a box titled
 # "エラー発生" whose pixels on the screen are the box the game's own text path
 # composes (title, message, the file's name, OK), whole on the screen and over
-# the game's window, in a window and in full screen. Enter, Space, Escape, a
+# the game's window, in a window and in full screen, and its window is not
+# made for GL (the game's own window is). Enter, Space, Escape, a
 # click on OK and the window manager's close of the box each close it; none of
 # them reaches the game, whose window then shows the title as a fresh start
 # shows it, until ESC ends the game with status 0. Return held down since
