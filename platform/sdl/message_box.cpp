@@ -1,7 +1,8 @@
 // The error box as a window of our own, drawn with the game's font: SDL's own
 // box on X11 draws through core X fonts, which have no Japanese glyphs, and
 // knows nothing of the screen's edges. Modal: no game frame runs, and no key
-// or click meant for the box reaches the game.
+// or click meant for the box reaches the game. It gives way once the game is
+// asked to end.
 #include <cstdio>
 
 #include "platform/common/message_box_picture.h"
@@ -11,18 +12,45 @@ namespace {
 
 plat::MessageBoxPicture Picture;
 
+// The keys that close the box.
+constexpr SDL_Keycode kClosingKeys[] = {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE, SDLK_ESCAPE};
+constexpr int kClosingKeyCount = sizeof kClosingKeys / sizeof kClosingKeys[0];
+
 struct BoxState {
   SDL_Window* window;
   Uint32 id;
-  SDL_Keycode armedKey;  // a closing key pressed here; its release closes the box
+  bool standing;                   // shown: a key pressed from now on is meant for it
+  bool keyboardTells;              // the window system says which keys are down
+  bool down[kClosingKeyCount];     // each closing key, as it said last
+  bool released[kClosingKeyCount]; // up since the box began: its next press is fresh
+  SDL_Keycode armedKey;  // a closing key pressed while the box stands; its release closes the box
   bool buttonArmed;      // the button pressed; released over it, it closes the box
   bool redraw;
   bool done;
 };
 BoxState Box;
 
-bool ClosingKey(SDL_Keycode key) {
-  return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE || key == SDLK_ESCAPE;
+int ClosingKeyIndex(SDL_Keycode key) {
+  for (int i = 0; i < kClosingKeyCount; ++i) {
+    if (kClosingKeys[i] == key) return i;
+  }
+  return -1;
+}
+
+// Only a key that goes down while the box stands closes it. SDL's own view
+// cannot tell: a key held since before the box reaches it as repeats, the
+// first of which SDL takes for a press once the focus has moved (a window
+// manager moves it between the game's window and the box), and at each such
+// move SDL lets go of every key it holds. The keyboard itself is asked where
+// the window system allows it; elsewhere SDL's view is all there is.
+void LookAtKeyboard() {
+  bool down[kClosingKeyCount];
+  Box.keyboardTells = SdlKeysHeld(Box.window, kClosingKeys, kClosingKeyCount, down);
+  if (!Box.keyboardTells) return;
+  for (int i = 0; i < kClosingKeyCount; ++i) {
+    Box.down[i] = down[i];
+    if (!down[i]) Box.released[i] = true;
+  }
 }
 
 bool OverButton(Uint32 window, int32_t x, int32_t y) {
@@ -52,13 +80,22 @@ bool IsInput(Uint32 type) {
 // game in its order.
 int SDLCALL TakeBoxEvents(void*, SDL_Event* ev) {
   switch (ev->type) {
-    case SDL_KEYDOWN:
-      // A key held since before the box only repeats: it does not close it.
-      if (ev->key.repeat == 0 && ClosingKey(ev->key.keysym.sym)) Box.armedKey = ev->key.keysym.sym;
+    case SDL_KEYDOWN: {
+      const int key = ClosingKeyIndex(ev->key.keysym.sym);
+      if (key >= 0) {
+        if (Box.standing && Box.released[key] && ev->key.repeat == 0) Box.armedKey = kClosingKeys[key];
+        Box.released[key] = false;
+      }
       return 0;
-    case SDL_KEYUP:
-      if (Box.armedKey != SDLK_UNKNOWN && ev->key.keysym.sym == Box.armedKey) Box.done = true;
+    }
+    case SDL_KEYUP: {
+      const int key = ClosingKeyIndex(ev->key.keysym.sym);
+      // Still down on the keyboard: SDL letting go as the focus moved.
+      if (key < 0 || (Box.keyboardTells && Box.down[key])) return 0;
+      Box.released[key] = true;
+      if (Box.armedKey == kClosingKeys[key]) Box.done = true;
       return 0;
+    }
     case SDL_MOUSEBUTTONDOWN:
       if (ev->button.button == SDL_BUTTON_LEFT) {
         Box.buttonArmed = OverButton(ev->button.windowID, ev->button.x, ev->button.y);
@@ -72,20 +109,33 @@ int SDLCALL TakeBoxEvents(void*, SDL_Event* ev) {
       if (ev->button.button == SDL_BUTTON_LEFT) Box.buttonArmed = false;
       return 0;
     case SDL_WINDOWEVENT:
-      if (ev->window.windowID != Box.id) return 1;
+      if (ev->window.windowID != Box.id) {
+        // The game's window closed: the box gives way, and the game meets
+        // the request next.
+        if (SdlAsksToEnd(*ev)) Box.done = true;
+        return 1;
+      }
       if (ev->window.event == SDL_WINDOWEVENT_EXPOSED || ev->window.event == SDL_WINDOWEVENT_SHOWN) {
         Box.redraw = true;
       }
+      // The box's own close means OK.
       if (ev->window.event == SDL_WINDOWEVENT_CLOSE) Box.done = true;
       return 0;
     case SDL_QUIT:
-      // Asked to end (SIGTERM, the session ending): the box gives way, and
-      // the game meets the request next.
+      // Asked to end (SIGTERM, SIGINT, the session ending): as above.
+      SdlAsksToEnd(*ev);
       Box.done = true;
       return 1;
     default:
       return IsInput(ev->type) ? 0 : 1;
   }
+}
+
+// One pass over what has arrived.
+void TakeArrivedEvents() {
+  SDL_PumpEvents();
+  LookAtKeyboard();
+  SDL_FilterEvents(TakeBoxEvents, nullptr);
 }
 
 // What is left of the box's input once it is gone.
@@ -151,12 +201,26 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
     return false;
   }
   Box.id = SDL_GetWindowID(Box.window);
+  LookAtKeyboard();
+  if (!Box.keyboardTells) {
+    // Up as far as SDL saw last.
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    for (int i = 0; i < kClosingKeyCount; ++i) Box.released[i] = keys[SDL_GetScancodeFromKey(kClosingKeys[i])] == 0;
+  }
   // A box that cannot be drawn would wait unseen: SDL's own stands in.
-  if (!Redraw()) {
+  if (SdlPlainWindowSurface(Box.window) == nullptr || !Redraw()) {
     *why = SDL_GetError();
     SDL_DestroyWindow(Box.window);
     Box = BoxState{};
     return false;
+  }
+  // What arrived before the box stands: a key pressed then does not close
+  // it, and once the game has been asked to end no box shows.
+  TakeArrivedEvents();
+  if (SdlEndRequested()) {
+    SDL_DestroyWindow(Box.window);
+    Box = BoxState{};
+    return true;
   }
   // Only a window manager reads this; without one the box is above anyway.
   if (main != nullptr) SDL_SetWindowModalFor(Box.window, main);
@@ -172,14 +236,14 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
   }
   SDL_ShowCursor(SDL_ENABLE);
 
+  Box.standing = true;
   SDL_ShowWindow(Box.window);
   SDL_RaiseWindow(Box.window);
   // Without a window manager nothing else gives the box the keyboard.
   SDL_SetWindowInputFocus(Box.window);
   Redraw();
   while (!Box.done) {
-    SDL_PumpEvents();
-    SDL_FilterEvents(TakeBoxEvents, nullptr);
+    TakeArrivedEvents();
     // The picture reached the window once; a later miss shows at the next exposure.
     if (Box.redraw) {
       Box.redraw = false;

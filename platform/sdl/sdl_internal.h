@@ -16,7 +16,28 @@ void SdlPollInstanceRequests();
 // False for the drivers that show nothing (a box there could never be closed).
 bool SdlVideoShowsWindows();
 
+// True for an event that asks the game to end: a quit (SIGTERM, SIGINT, the
+// session ending) or the game's window closed. Remembered: from then on
+// SdlEndRequested answers true.
+bool SdlAsksToEnd(const SDL_Event& event);
+bool SdlEndRequested();
+// The same after a look at what has arrived (a signal becomes a quit event
+// only when the queue is pumped); every event stays queued for the game.
+bool SdlLookForEndRequest();
+
+// The window's surface in the window system's own framebuffer rather than a
+// GL texture. SDL chooses once, at the first surface any window takes, for
+// every window after it; a GL context made for a surface can crash the driver
+// when memory is short.
+SDL_Surface* SdlPlainWindowSurface(SDL_Window* window);
+
+// Whether each of the keys is down on the keyboard itself
+// (keyboard_state.cpp); false when the window system cannot tell (a display
+// other than X11's, a key it has no name for).
+bool SdlKeysHeld(SDL_Window* window, const SDL_Keycode* keys, int count, bool* held);
+
 // The error box in a window of our own (message_box.cpp); blocks until it is
-// closed. False when it cannot be shown: with no display that shows windows
+// closed, or returns true at once, unseen, once the game has been asked to
+// end. False when it cannot be shown: with no display that shows windows
 // *why is null, otherwise the reason.
 bool SdlShowMessageBox(const char* title, const char* text, const char* subject, const char** why);

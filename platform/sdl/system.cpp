@@ -33,10 +33,15 @@ void MessageBoxAbout(const char* title, const char* text, const char* subject) {
   } else {
     std::fprintf(stderr, "%s: %s\n", title, text);
   }
+  // Once the game has been asked to end, the line above is all: no box holds
+  // it up (one asked just now, the game's own box finds before it shows).
+  if (SdlEndRequested()) return;
   const char* why = nullptr;
   if (SdlShowMessageBox(title, text, subject, &why)) return;
   // SDL's own box, as a last resort: it may lack the glyphs, but says something.
   if (why != nullptr) std::fprintf(stderr, "(the game's own box not shown: %s)\n", why);
+  // SDL's box does not give way to a request to end.
+  if (SdlLookForEndRequest()) return;
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title, text, SdlMainWindow()) != 0) {
     std::fprintf(stderr, "(message box not shown: %s)\n", SDL_GetError());
   }

@@ -40,6 +40,9 @@ constexpr const char* kNoDisplayAdvice =
 bool g_quitPending = false;
 int32_t g_quitCode = 0;
 
+// Asked to end by the player or the system; never taken back.
+bool g_endRequested = false;
+
 // Key table by virtual-key code, as of the last key message taken.
 bool g_keyDown[256];
 
@@ -188,12 +191,14 @@ bool Translate(const SDL_Event& ev, plat::Message* out) {
           out->kind = plat::MsgSetCursor;
           return true;
         case SDL_WINDOWEVENT_CLOSE:
+          SdlAsksToEnd(ev);
           out->kind = plat::MsgClose;
           return true;
         default:
           return false;
       }
     case SDL_QUIT:
+      SdlAsksToEnd(ev);
       out->kind = plat::MsgClose;
       return true;
     default:
@@ -318,6 +323,42 @@ bool StartVideo() {
 }  // namespace
 
 SDL_Window* SdlMainWindow() { return g_window; }
+
+bool SdlAsksToEnd(const SDL_Event& event) {
+  const bool asks = event.type == SDL_QUIT ||
+                    (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+                     g_window != nullptr && event.window.windowID == SDL_GetWindowID(g_window));
+  if (asks) g_endRequested = true;
+  return asks;
+}
+
+namespace {
+
+int SDLCALL NoteEndRequest(void*, SDL_Event* event) {
+  SdlAsksToEnd(*event);
+  return 1;
+}
+
+}  // namespace
+
+bool SdlEndRequested() { return g_endRequested; }
+
+bool SdlLookForEndRequest() {
+  if (!g_endRequested && SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+    SDL_PumpEvents();
+    SDL_FilterEvents(NoteEndRequest, nullptr);
+  }
+  return g_endRequested;
+}
+
+SDL_Surface* SdlPlainWindowSurface(SDL_Window* window) {
+  // Over an SDL_FRAMEBUFFER_ACCELERATION of the player's too; SDL reads it
+  // only for the first surface.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  return surface;
+}
 
 bool SdlVideoShowsWindows() {
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -6,20 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <vector>
 
 #include "platform/common/message_box_picture.h"
-
-namespace {
-
-uint32_t Word(const std::vector<uint8_t>& d, size_t i) {
-  return uint32_t{d[4 * i]} << 24 | uint32_t{d[4 * i + 1]} << 16 | uint32_t{d[4 * i + 2]} << 8 | d[4 * i + 3];
-}
-
-}  // namespace
+#include "tests/box/xwd_screen.h"
 
 int main(int argc, char** argv) {
   if (argc < 11) {
@@ -52,28 +42,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::ifstream in(argv[1], std::ios::binary);
-  const std::vector<uint8_t> screen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (screen.size() < 100) {
-    std::printf("no screen in %s\n", argv[1]);
-    return 1;
-  }
-  const uint32_t headerSize = Word(screen, 0), screenWidth = Word(screen, 4), screenHeight = Word(screen, 5);
-  const uint32_t lsbFirst = Word(screen, 7) == 0, bitsPerPixel = Word(screen, 11), stride = Word(screen, 12);
-  const uint32_t colors = Word(screen, 19);
-  const size_t start = size_t{headerSize} + size_t{colors} * 12;
-  if (bitsPerPixel != 32 || x < 0 || y < 0 || uint32_t(x + width) > screenWidth ||
-      uint32_t(y + height) > screenHeight || start + size_t{stride} * screenHeight > screen.size()) {
-    std::printf("the box at %d,%d %dx%d is not whole on the %ux%u screen (or the screen is not 32 bits)\n", x, y,
-                width, height, screenWidth, screenHeight);
+  XwdScreen screen;
+  if (!LoadXwdScreen(argv[1], &screen)) return 1;
+  if (!XwdHolds(screen, x, y, width, height)) {
+    std::printf("the box at %d,%d %dx%d is not whole on the %ux%u screen\n", x, y, width, height, screen.width,
+                screen.height);
     return 1;
   }
   int32_t wrong = 0;
   for (int32_t row = 0; row < height; ++row) {
     for (int32_t col = 0; col < width; ++col) {
-      const uint8_t* p = &screen[start + size_t(y + row) * stride + size_t(x + col) * 4];
-      const uint32_t seen = lsbFirst ? (uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0])
-                                     : (uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
+      const uint32_t seen = XwdPixel(screen, x + col, y + row);
       const uint32_t want = box->pixels[row * width + col];
       if (seen != want) {
         if (wrong < 5) std::printf("pixel %d,%d: the screen shows %06x, the box is %06x\n", col, row, seen, want);

@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# The error box in a real X server without a window manager, on a 1024x768
-# screen: a picture that is no picture gets a box titled "エラー発生" whose
-# pixels on the screen are the box the game's own text path composes (title,
-# message, the file's name, OK), whole on the screen and over the game's
-# window, in a window and in full screen. Enter, Space, Escape and a click on
-# OK each close it; none of them reaches the game, which runs on until ESC
-# ends it with status 0. Usage: e2e_error_box.sh <build-dir>
+# The error box in a real X server on a 1024x768 screen, without a window
+# manager and under openbox. A picture that is no picture gets a box titled
+# "エラー発生" whose pixels on the screen are the box the game's own text path
+# composes (title, message, the file's name, OK), whole on the screen and over
+# the game's window, in a window and in full screen, and its window is not
+# made for GL (the game's own window is). Enter, Space, Escape, a
+# click on OK and the window manager's close of the box each close it; none of
+# them reaches the game, whose window then shows the title as a fresh start
+# shows it, until ESC ends the game with status 0. Return held down since
+# before the start does not close the box, held or let go; a press after it
+# does. With no pictures at all (a box for each), SIGTERM, SIGINT or the
+# game's window closed through the window manager, while the first box
+# stands, end the game at once with status 0, and stderr still names every
+# picture. Usage: e2e_error_box.sh <build-dir>
 set -u
 
 build=$(cd "${1:-.}" && pwd)
 
 source "$(dirname "$0")/xvfb.bash"
-e2e_require xvfb-run xdotool
+e2e_require xvfb-run xdotool openbox wmctrl xwininfo
 E2E_SCREEN=1024x768x24 e2e_enter_xvfb "$0" "$build"
 
 # A private lock folder and no sound device; the X and SDL libraries keep
@@ -31,9 +38,51 @@ for folder in IMAGE SOUND MIDI; do cp -rs "$build/$folder" "$game/"; done
 rm "$game/IMAGE/COIN1.BMP"
 printf 'these bytes are no picture\n' > "$game/IMAGE/COIN1.BMP"
 
-# A game that does not end when asked (one held by a box) is killed.
+# No pictures at all: a box for each of them.
+empty="$tmp/empty"
+mkdir -p "$empty/IMAGE"
+for folder in SOUND MIDI; do cp -rs "$build/$folder" "$empty/"; done
+
+# A game that does not end when asked (one held by a box) is killed; so is
+# the window manager.
 pid=""
-cleanup() { end_program "$pid"; }
+wm=""
+cleanup() { end_program "$pid" "$wm"; }
+
+# Starts openbox (none: stops it) and waits until it manages the screen.
+use_wm() {  # openbox or none
+  local i
+  if [ "$1" = none ]; then
+    end_program "$wm"
+    wm=""
+    return 0
+  fi
+  [ -n "$wm" ] && return 0
+  mkdir -p "$tmp/home"
+  HOME="$tmp/home" openbox > "$tmp/openbox.log" 2>&1 &
+  wm=$!
+  for ((i = 0; i < 100; i++)); do
+    wmctrl -m > /dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "FAIL openbox does not manage the screen within 10 s"
+  sed 's/^/  | /' "$tmp/openbox.log"
+  exit 1
+}
+
+# The pointer out of the way in a corner: with a window manager the server
+# draws it on the screen, over what is compared.
+park_pointer() { xdotool mousemove 1023 767; }
+
+# Starts program $2 of folder $1 in the background, stderr in $log; its pid
+# in $pid. A job started in the background by a script ignores SIGINT, unless
+# told.
+start_game() {  # folder, program
+  park_pointer
+  log="$tmp/$2.$RANDOM.log"
+  env --default-signal=INT "$1/$2" > "$log" 2>&1 &
+  pid=$!
+}
 
 # The box shown on the screen, empty while there is none: any window of that
 # name (a box may be shown by a helper process), matched exactly, since a
@@ -70,42 +119,121 @@ gone_within() {  # tenths
 inside() { [ "$1" -ge "$5" ] && [ "$2" -ge "$6" ] && [ $(($1 + $3)) -le $(($5 + $7)) ] && [ $(($2 + $4)) -le $(($6 + $8)) ]; }
 overlap() { [ "$1" -lt $(($5 + $7)) ] && [ "$5" -lt $(($1 + $3)) ] && [ "$2" -lt $(($6 + $8)) ] && [ "$6" -lt $(($2 + $4)) ]; }
 
-# program, how the box is closed (a key's name for xdotool, or "click")
+# The visual of window $1: a window SDL makes for GL has one of GL's own.
+visual_of() { xwininfo -id "$1" 2> /dev/null | sed -n 's/^ *Visual: *//p'; }
+
+# "X Y WIDTH HEIGHT" of window $1 on the screen.
+place_of() {  # window
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" 2> /dev/null)"
+  echo "${X:-0} ${Y:-0} ${WIDTH:-0} ${HEIGHT:-0}"
+}
+
+# Copies the screen to $1 once it has held still for half a second (the title
+# does; a stage never does, and then after 10 s whatever it shows is taken).
+settled_screen() {  # file
+  local i
+  cp "$screen_file" "$1"
+  for ((i = 0; i < 20; i++)); do
+    sleep 0.5
+    cmp -s "$screen_file" "$1" && return 0
+    cp "$screen_file" "$1"
+  done
+}
+
+# The title as a fresh start of program $1 (from the build's own folder)
+# shows it, with the window manager as it is now: the screen in
+# $tmp/title.$1.$2 and the window's place in $tmp/title.$1.$2.at. Once.
+keep_title() {  # program, window manager
+  local window
+  [ -f "$tmp/title.$1.$2" ] && return 0
+  start_game "$build" "$1"
+  if e2e_wait_window "$pid"; then
+    settled_screen "$tmp/title.$1.$2"
+    place_of "$window" > "$tmp/title.$1.$2.at"
+  else
+    echo "FAIL $1 shows no window for its title"
+    sed 's/^/  | /' "$log"
+  fi
+  end_program "$pid"
+  pid=""
+}
+
+# Whether process $pid's window shows what keep_title kept in $tmp/title.$1,
+# wherever the window stands: the game is at its title, no game started.
+shows_title() {  # program.window-manager
+  local main x y width height rx ry rw rh
+  main=$(e2e_window_of "$pid")
+  [ -n "$main" ] || return 1
+  settled_screen "$tmp/now"
+  read -r x y width height <<< "$(place_of "$main")"
+  read -r rx ry rw rh < "$tmp/title.$1.at"
+  if [ "$width $height" != "$rw $rh" ]; then
+    echo "  | the window is ${width}x$height, at the title ${rw}x$rh"
+    return 1
+  fi
+  "$build/screen_match" "$tmp/title.$1" "$rx" "$ry" "$tmp/now" "$x" "$y" "$width" "$height" | sed 's/^/  | /'
+  return "${PIPESTATUS[0]}"
+}
+
+# Waits for the box of the game just started; false, after a failed check,
+# when none shows.
+box_shows() {  # what
+  wait_box "$pid" && return 0
+  check "$1: a box titled \"$title\" shows within 15 s" false
+  sed 's/^/  | /' "$log"
+  end_program "$pid"
+  pid=""
+  return 1
+}
+
+# Checks that the game ends with status 0 within $2 tenths of a second.
+ends_in_time() {  # what, tenths
+  status=-1
+  if wait_exit "$pid" "$2"; then
+    check "$1 within $(($2 / 10)) s with status 0 (status $status)" [ "$status" -eq 0 ]
+  else
+    check "$1 within $(($2 / 10)) s" false
+    sed 's/^/  | /' "$log"
+  fi
+  end_program "$pid"
+  pid=""
+}
+
+# program, how the box is closed (a key's name for xdotool, "click", or
+# "close" through the window manager), window manager
 cases=(
-  "shooter-360x480 Return"
-  "shooter-360x480 space"
-  "shooter-360x480 Escape"
-  "shooter-360x480 click"
-  "shooter Return"
-  "shooter Escape"
-  "shooter click"
+  "shooter-360x480 Return none"
+  "shooter-360x480 space none"
+  "shooter-360x480 Escape none"
+  "shooter-360x480 click none"
+  "shooter Return none"
+  "shooter Escape none"
+  "shooter click none"
+  "shooter-360x480 Return openbox"
+  "shooter-360x480 close openbox"
 )
 
 for c in "${cases[@]}"; do
-  read -r program closing <<< "$c"
+  read -r program closing manager <<< "$c"
   what="$program, closed by $closing"
+  [ "$manager" = none ] || what="$what under $manager"
+  use_wm "$manager"
+  keep_title "$program" "$manager"
   cp -f "$build/$program" "$game/"
-  log="$tmp/$program.$closing.log"
-  "$game/$program" > "$log" 2>&1 &
-  pid=$!
-
-  if ! wait_box "$pid"; then
-    check "$what: a box titled \"$title\" shows within 15 s" false
-    sed 's/^/  | /' "$log"
-    cleanup
-    pid=""
-    continue
-  fi
+  start_game "$game" "$program"
+  box_shows "$what" || continue
   check "$what: stderr keeps its line, naming the file" \
     grep -qxF "$title: $text [$game/IMAGE/COIN1.BMP]" "$log"
 
-  eval "$(xdotool getwindowgeometry --shell "$box" 2> /dev/null)"
-  bx=$X by=$Y bw=$WIDTH bh=$HEIGHT
+  read -r bx by bw bh <<< "$(place_of "$box")"
   check "$what: the box ($bw x $bh at $bx,$by) lies whole on the screen" inside $bx $by $bw $bh 0 0 1024 768
   main=$(e2e_window_of "$pid")
   if [ -n "$main" ]; then
-    eval "$(xdotool getwindowgeometry --shell "$main" 2> /dev/null)"
-    check "$what: the box stands over the game's window" overlap $bx $by $bw $bh $X $Y $WIDTH $HEIGHT
+    check "$what: the box stands over the game's window" overlap $bx $by $bw $bh $(place_of "$main")
+    # GL when memory is short can crash in the driver; the game's window has it.
+    check "$what: the box's window is made without GL (visual $(visual_of "$box"), the game's window's $(visual_of "$main"))" \
+      [ "$(visual_of "$box")" != "$(visual_of "$main")" ]
   else
     check "$what: the game's window shows under the box" false
   fi
@@ -116,33 +244,84 @@ for c in "${cases[@]}"; do
   check "$what: the screen shows the box as the game's text path draws it" [ $same -eq 0 ]
   echo "$out" | sed 's/^/  | /'
   # The screen of each build, for a look by eye, where ImageMagick is there.
-  if [ -w "$build" ] && command -v import > /dev/null 2>&1; then
+  if [ -w "$build" ] && [ "$manager" = none ] && command -v import > /dev/null 2>&1; then
     import -window root "$build/e2e_error_box.$program.png" 2> /dev/null
   fi
 
-  if [ "$closing" = click ]; then
-    read -r _ cx cy <<< "$(echo "$out" | grep '^button ')"
-    xdotool mousemove $((bx + cx)) $((by + cy)) click 1
-  else
-    # To whatever has the keyboard: the box must have taken it.
-    xdotool key "$closing"
-  fi
+  case $closing in
+    click)
+      read -r _ cx cy <<< "$(echo "$out" | grep '^button ')"
+      xdotool mousemove $((bx + cx)) $((by + cy)) click 1
+      ;;
+    close) wmctrl -i -c "$box" ;;
+    *)
+      # To whatever has the keyboard: the box must have taken it. Held long
+      # enough for a frame of the title to see it, were it let through.
+      xdotool keydown "$closing"
+      sleep 0.2
+      xdotool keyup "$closing"
+      ;;
+  esac
   check "$what: the box closes" gone_within 30
-  sleep 2
-  check "$what: the game goes on (the key did not reach it)" kill -0 "$pid"
+  park_pointer
+  check "$what: the game goes on at its title (the closing did not reach it)" shows_title "$program.$manager"
   check "$what: its window still shows" [ -n "$(e2e_window_of "$pid")" ]
-
   # The keyboard is the game's again.
   xdotool key Escape
-  status=-1
-  if wait_exit "$pid" 50; then
-    check "$what: ESC then ends the game with status 0 (status $status)" [ "$status" -eq 0 ]
-  else
-    check "$what: ESC then ends the game within 5 s" false
-    sed 's/^/  | /' "$log"
+  ends_in_time "$what: ESC then ends the game" 50
+done
+
+# Return held down since before the start: the box stays while it is held and
+# after it is let go, a press after that closes it, and the game is still at
+# its title.
+for manager in none openbox; do
+  what="Return held from the start"
+  [ "$manager" = none ] || what="$what under $manager"
+  use_wm "$manager"
+  keep_title shooter-360x480 "$manager"
+  cp -f "$build/shooter-360x480" "$game/"
+  xdotool keydown Return
+  start_game "$game" shooter-360x480
+  if ! box_shows "$what"; then
+    xdotool keyup Return
+    continue
   fi
-  cleanup
-  pid=""
+  sleep 4
+  check "$what: the box still stands after 4 s" [ -n "$(box_of)" ]
+  xdotool keyup Return
+  sleep 1
+  check "$what: the box still stands once Return is let go" [ -n "$(box_of)" ]
+  xdotool keydown Return
+  sleep 0.2
+  xdotool keyup Return
+  check "$what: Return pressed then closes the box" gone_within 30
+  check "$what: the game goes on at its title" shows_title "shooter-360x480.$manager"
+  xdotool key Escape
+  ends_in_time "$what: ESC then ends the game" 50
+done
+
+# Asked to end while the first of many boxes stands: the box gives way, no
+# other shows (the old way took 13 s to flash the rest), and the game ends.
+pictures=$(cd "$build/IMAGE" && find . -type f | sed "s|^\./|$empty/IMAGE/|" | sort)
+for how in TERM INT window; do
+  manager=none
+  what="no pictures, SIG$how while the first box stands"
+  if [ "$how" = window ]; then
+    manager=openbox
+    what="no pictures, the game's window closed through $manager while the first box stands"
+  fi
+  use_wm "$manager"
+  cp -f "$build/shooter-360x480" "$empty/"
+  start_game "$empty" shooter-360x480
+  box_shows "$what" || continue
+  if [ "$how" = window ]; then
+    wmctrl -i -c "$(e2e_window_of "$pid")"
+  else
+    kill -"$how" "$pid"
+  fi
+  ends_in_time "$what: the game ends" 20
+  check "$what: stderr still names every picture" \
+    diff <(sed -n "s/^$title: $text \[\(.*\)\]\$/\1/p" "$log" | sort -u) <(echo "$pictures")
 done
 
 exit $fail
