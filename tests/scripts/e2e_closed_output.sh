@@ -58,15 +58,6 @@ start() {  # case
   esac
 }
 
-# Holds Enter in the window a while: the title reads the key in its own frame.
-press_enter() {
-  xdotool windowfocus --sync "$window" > /dev/null 2>&1
-  sleep 0.3
-  xdotool keydown --window "$window" Return > /dev/null 2>&1
-  sleep 0.2
-  xdotool keyup --window "$window" Return > /dev/null 2>&1
-}
-
 # The rows that lose the output, then one that keeps it: what the others
 # cannot show, that the stage's start writes after the window stood.
 for case in gone head closed file; do
@@ -90,7 +81,7 @@ for case in gone head closed file; do
   if [ "$case" = file ]; then
     check "file: nothing names the tune before the stage" bash -c "! grep -q '$late' '$tmp/file.out'"
   fi
-  press_enter
+  e2e_press_enter
   sleep 2
   if kill -0 "$game" 2> /dev/null; then
     check "$case: the game runs on after the stage's start" true

@@ -189,14 +189,7 @@ box_shows() {  # what
 
 # Checks that the game ends with status 0 within $2 tenths of a second.
 ends_in_time() {  # what, tenths
-  status=-1
-  if wait_exit "$pid" "$2"; then
-    check "$1 within $(($2 / 10)) s with status 0 (status $status)" [ "$status" -eq 0 ]
-  else
-    check "$1 within $(($2 / 10)) s" false
-    sed 's/^/  | /' "$log"
-  fi
-  end_program "$pid"
+  e2e_check_ends "$pid" "$1" "$2" || sed 's/^/  | /' "$log"
   pid=""
 }
 

@@ -86,12 +86,7 @@ start_stage() {  # folder, program, label
     sed 's/^/  | /' "$1/stderr"
     return 1
   fi
-  xdotool windowfocus --sync "$window" > /dev/null 2>&1
-  sleep 0.3
-  # Held for a while: the title reads the key in its own frame.
-  xdotool keydown Return > /dev/null 2>&1
-  sleep 0.2
-  xdotool keyup Return > /dev/null 2>&1
+  e2e_press_enter
   sleep 1.5
   cp "$E2E_FBDIR/Xvfb_screen0" "$tmp/before"
   sleep 0.3
@@ -171,11 +166,10 @@ for f in /usr/share/sounds/sf3/default-GM.sf3 /usr/share/sounds/sf2/default-GM.s
 done
 check "a soundfont is installed (timgm6mb-soundfont)" [ -n "$installed" ]
 holds_soundfont() {
-  local fd flags
+  local fd
   for fd in /proc/"$running"/fd/*; do
     [ "$(readlink "$fd")" = "$SHOOTER_SOUNDFONT" ] || continue
-    flags=$(awk '/^flags:/ { print $2 }' "/proc/$running/fdinfo/${fd##*/}")
-    (( (8#$flags & 8#2000000) != 0 )) && return 0
+    e2e_closes_on_exec "$running" "${fd##*/}" && return 0
   done
   return 1
 }

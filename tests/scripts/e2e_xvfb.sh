@@ -24,15 +24,15 @@ cleanup() { end_program "$first"; }
 # The files and folders process $1 holds open without close-on-exec, leaving
 # out what it inherited from this script; one "fd path" a line.
 open_across_exec() {  # pid
-  local fd n target flags
+  local fd n target
   for fd in /proc/"$1"/fd/*; do
     n=${fd##*/}
     [ "$n" -gt 2 ] || continue
     target=$(readlink "$fd") || continue
     [ -f "$target" ] || [ -d "$target" ] || continue
     [ "$(readlink "/proc/$$/fd/$n" 2> /dev/null)" = "$target" ] && continue
-    flags=$(awk '/^flags:/ { print $2 }' "/proc/$1/fdinfo/$n" 2> /dev/null) || continue
-    (( (8#$flags & 8#2000000) == 0 )) && echo "$n $target"
+    e2e_closes_on_exec "$1" "$n"
+    [ $? -eq 1 ] && echo "$n $target"
   done
 }
 

@@ -55,19 +55,44 @@ e2e_wait_window() {  # pid
   [ -n "$window" ]
 }
 
+# Checks that process $1 ends with status 0 within $3 tenths of a second; one
+# that does not is ended, and the answer is false. The status in $status.
+e2e_check_ends() {  # pid, what, tenths
+  status=-1
+  if wait_exit "$1" "$3"; then
+    check "$2 with status 0 (status $status)" [ "$status" -eq 0 ]
+    return 0
+  fi
+  check "$2 within $(($3 / 10)) s" false
+  end_program "$1"
+  return 1
+}
+
 # Presses ESC in process $1's window and checks that the program ends with
-# status 0 within $3 tenths of a second (default 50); one that does not is
-# ended. The status in $status.
+# status 0 within $3 tenths of a second (default 50), as e2e_check_ends.
 e2e_check_esc_ends() {  # pid, what, [tenths]
-  local win tenths=${3:-50}
+  local win
   win=$(e2e_window_of "$1")
   xdotool windowfocus "$win" > /dev/null 2>&1
   xdotool key --window "$win" Escape > /dev/null 2>&1
-  status=-1
-  if wait_exit "$1" "$tenths"; then
-    check "$2: ESC ends it with status 0 (status $status)" [ "$status" -eq 0 ]
-  else
-    check "$2: ESC ends it within $((tenths / 10)) s" false
-    end_program "$1"
-  fi
+  e2e_check_ends "$1" "$2: ESC ends it" "${3:-50}"
+}
+
+# Focuses the window $window and holds Return there a while: the title reads
+# the key in its own frame.
+e2e_press_enter() {
+  xdotool windowfocus --sync "$window" > /dev/null 2>&1
+  sleep 0.3
+  xdotool keydown Return > /dev/null 2>&1
+  sleep 0.2
+  xdotool keyup Return > /dev/null 2>&1
+}
+
+# 0 when descriptor $2 of process $1 is closed on exec, 1 when it is not, 2
+# when its flags cannot be read (it has gone).
+e2e_closes_on_exec() {  # pid, fd
+  local flags
+  flags=$(awk '/^flags:/ { print $2 }' "/proc/$1/fdinfo/$2" 2> /dev/null) || return 2
+  [ -n "$flags" ] || return 2
+  (( (8#$flags & 8#2000000) != 0 ))
 }
