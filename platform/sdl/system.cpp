@@ -34,8 +34,9 @@ void MessageBoxAbout(const char* title, const char* text, const char* subject) {
     std::fprintf(stderr, "%s: %s\n", title, text);
   }
   // Once the game has been asked to end, the line above is all: no box holds
-  // it up (one asked just now, the game's own box finds before it shows).
-  if (SdlEndRequested()) return;
+  // it up, nor makes a window. A signal that came since the last look is
+  // still unread, so look (one asked later, the box finds before it shows).
+  if (SdlLookForEndRequest()) return;
   const char* why = nullptr;
   if (SdlShowMessageBox(title, text, subject, &why)) return;
   // SDL's own box, as a last resort: it may lack the glyphs, but says something.

@@ -12,13 +12,16 @@
 # does. With no pictures at all (a box for each), SIGTERM, SIGINT or the
 # game's window closed through the window manager, while the first box
 # stands, end the game at once with status 0, and stderr still names every
-# picture. Usage: e2e_error_box.sh <build-dir>
+# picture; so does SIGTERM or SIGINT that comes after the first box closed,
+# before the next error has looked for it. From the request on the game makes
+# no window at all (hidden ones too), in the X server's own order of events.
+# Usage: e2e_error_box.sh <build-dir>
 set -u
 
 build=$(cd "${1:-.}" && pwd)
 
 source "$(dirname "$0")/xvfb.bash"
-e2e_require xvfb-run xdotool openbox wmctrl xwininfo
+e2e_require xvfb-run xdotool openbox wmctrl xwininfo xev xprop
 E2E_SCREEN=1024x768x24 e2e_enter_xvfb "$0" "$build"
 
 # A private lock folder and no sound device; the X and SDL libraries keep
@@ -29,6 +32,9 @@ export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 screen_file="$E2E_FBDIR/Xvfb_screen0"
 expected="$build/message_box_expected"
+# Raises a signal inside the game at a point of it (tests/box/signal_at_open.cpp).
+raiser="$build/libsignal_at_open.so"
+[ -f "$raiser" ] || { echo "FAIL $raiser is not built"; exit 1; }
 title="エラー発生"
 text="zoDraw::LoadObject : BMPファイルを読み込めません"
 
@@ -47,7 +53,8 @@ for folder in SOUND MIDI; do cp -rs "$build/$folder" "$empty/"; done
 # the window manager.
 pid=""
 wm=""
-cleanup() { end_program "$pid" "$wm"; }
+watcher=""
+cleanup() { end_program "$pid" "$wm" "$watcher"; }
 
 # Starts openbox (none: stops it) and waits until it manages the screen.
 use_wm() {  # openbox or none
@@ -77,10 +84,10 @@ park_pointer() { xdotool mousemove 1023 767; }
 # Starts program $2 of folder $1 in the background, stderr in $log; its pid
 # in $pid. A job started in the background by a script ignores SIGINT, unless
 # told.
-start_game() {  # folder, program
+start_game() {  # folder, program, [NAME=VALUE of its environment...]
   park_pointer
   log="$tmp/$2.$RANDOM.log"
-  env --default-signal=INT "$1/$2" > "$log" 2>&1 &
+  env --default-signal=INT "${@:3}" "$1/$2" > "$log" 2>&1 &
   pid=$!
 }
 
@@ -293,28 +300,97 @@ for manager in none openbox; do
   ends_in_time "$what: ESC then ends the game" 50
 done
 
+# Every window made on the screen's top level, and every change of the root's
+# properties, as the X server itself orders them, in $tmp/windows.log: a mark
+# set on the root stands in it where the server took it, whatever the clock.
+# A hidden window, made and gone within milliseconds, is there too.
+marks=0
+mark() {  # its number in $marks
+  local i
+  if [ -z "$watcher" ]; then
+    xev -root -event substructure -event property > "$tmp/windows.log" 2>&1 &
+    watcher=$!
+  fi
+  marks=$((marks + 1))
+  # Set until logged (the watcher may not listen yet): once it is, the
+  # watcher has seen all the server did before.
+  for ((i = 0; i < 100; i++)); do
+    xprop -root -f "E2E_MARK_$marks" 8s -set "E2E_MARK_$marks" 1
+    sleep 0.1
+    grep -qF "(E2E_MARK_$marks)" "$tmp/windows.log" && return 0
+  done
+  echo "FAIL the watcher of the X server's windows logs nothing within 10 s"
+  sed 's/^/  | /' "$tmp/windows.log"
+  exit 1
+}
+
+# The windows that a client made between marks $1 and $2. The server hands
+# each client ids of its own: those above the low 21 bits (Xvfb's 256
+# clients), as window $3's.
+windows_made() {  # mark, later mark, a window of the client
+  local w
+  for w in $(awk -v from="(E2E_MARK_$1)" -v to="(E2E_MARK_$2)" '
+      index($0, to) && on { exit }
+      index($0, from) { on = 1 }
+      on && /^ *parent 0x[0-9a-f]*, window 0x/ { sub(/,$/, "", $4); print $4 }' "$tmp/windows.log"); do
+    [ $((w >> 21)) -eq $(($3 >> 21)) ] && echo "$w"
+  done
+}
+
 # Asked to end while the first of many boxes stands: the box gives way, no
 # other shows (the old way took 13 s to flash the rest), and the game ends.
+# Or asked once the first box has closed and before the next error: a signal
+# the game raises itself as it opens the second picture has come, and nothing
+# has looked for it yet; the next box must not stand either. Whenever the
+# request comes, the game makes no window after it, hidden or shown (counted
+# from a mark just before it).
 pictures=$(cd "$build/IMAGE" && find . -type f | sed "s|^\./|$empty/IMAGE/|" | sort)
-for how in TERM INT window; do
-  manager=none
-  what="no pictures, SIG$how while the first box stands"
-  if [ "$how" = window ]; then
-    manager=openbox
-    what="no pictures, the game's window closed through $manager while the first box stands"
+# how the game is asked to end, when, window manager
+ends=(
+  "TERM box none"
+  "INT box none"
+  "window box openbox"
+  "TERM next none"
+  "INT next none"
+)
+for c in "${ends[@]}"; do
+  read -r how when manager <<< "$c"
+  what="SIG$how"
+  [ "$how" = window ] && what="the game's window closed through $manager"
+  if [ "$when" = box ]; then
+    what="no pictures, $what while the first box stands"
+  else
+    what="no pictures, $what once the first box has closed"
   fi
   use_wm "$manager"
   cp -f "$build/shooter-360x480" "$empty/"
-  start_game "$empty" shooter-360x480
+  raise=()
+  [ "$when" = next ] && raise=(LD_PRELOAD="$raiser" SIGNAL_AT_OPEN="$(kill -l "$how") 2 $empty/IMAGE/")
+  start_game "$empty" shooter-360x480 "${raise[@]}"
   box_shows "$what" || continue
-  if [ "$how" = window ]; then
-    wmctrl -i -c "$(e2e_window_of "$pid")"
-  else
-    kill -"$how" "$pid"
-  fi
+  main=$(e2e_window_of "$pid")
+  mark
+  from=$marks
+  case $how.$when in
+    *.next) xdotool key Return ;;
+    window.*) wmctrl -i -c "$main" ;;
+    *) kill -"$how" "$pid" ;;
+  esac
   ends_in_time "$what: the game ends" 20
   check "$what: stderr still names every picture" \
     diff <(sed -n "s/^$title: $text \[\(.*\)\]\$/\1/p" "$log" | sort -u) <(echo "$pictures")
+  # Everything the server did until the game ended is in the log.
+  mark
+  if [ -z "$main" ]; then
+    check "$what: the game's window shows beside the box" false
+    continue
+  fi
+  made=$(windows_made "$from" "$marks" "$main")
+  check "$what: the game makes no window after the request ($(echo "$made" | grep -c .) made)" [ -z "$made" ]
+  # A hidden box is gone within milliseconds; the title of one still there.
+  for w in $(echo "$made" | head -n 5); do
+    echo "  | $w $(xdotool getwindowname "$w" 2> /dev/null || echo "(gone)")"
+  done
 done
 
 exit $fail
