@@ -9,6 +9,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,22 +127,50 @@ bool SaidAs(const std::string& said, const std::string& expected) {
          said.compare(said.size() - tail, tail, expected, star + 1, tail) == 0 && words.find('\n') == std::string::npos;
 }
 
-bool WriteText(const char* path, const std::string& text) {
+// 0, or the errno of the write that failed. Calls nothing but the system's.
+int WriteText(const char* path, const std::string& text) {
   const int fd = open(path, O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  return close(fd) == 0 && written;
+  const int error = written ? 0 : errno != 0 ? errno : EIO;
+  close(fd);
+  return error;
+}
+
+// "ID ID 1": the user and group stay who they are.
+struct IdMaps {
+  std::string uid;
+  std::string gid;
+};
+
+IdMaps OwnIds() {
+  const std::string uid = std::to_string(getuid());
+  const std::string gid = std::to_string(getgid());
+  return {uid + " " + uid + " 1", gid + " " + gid + " 1"};
 }
 
 // This process in a mount namespace of its own where /proc is an empty
-// folder; the user stays who he is. Single-threaded processes only.
-bool HideProc() {
-  const std::string uid = std::to_string(getuid());
-  const std::string gid = std::to_string(getgid());
-  return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteText("/proc/self/setgroups", "deny") &&
-         WriteText("/proc/self/uid_map", uid + " " + uid + " 1") &&
-         WriteText("/proc/self/gid_map", gid + " " + gid + " 1") &&
-         mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
+// folder. Single-threaded processes only, and safe in a child just forked.
+// 0, or the errno of the step that failed: a machine may refuse a user
+// namespace (many containers do).
+int HideProc(const IdMaps& ids) {
+  if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return errno;
+  int error = WriteText("/proc/self/setgroups", "deny");
+  if (error == 0) error = WriteText("/proc/self/uid_map", ids.uid);
+  if (error == 0) error = WriteText("/proc/self/gid_map", ids.gid);
+  if (error == 0 && mount("none", "/proc", "tmpfs", 0, nullptr) != 0) error = errno;
+  return error;
+}
+
+// Whether this machine lets a process hide /proc: 0, or why not.
+int ProcCannotBeHidden() {
+  const IdMaps ids = OwnIds();
+  const pid_t child = fork();
+  if (child < 0) return errno;
+  if (child == 0) _exit(HideProc(ids));
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return errno;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
 }
 
 // Damage done to a soundfont in place, as a player's tool or a crash might.
@@ -338,13 +367,16 @@ TEST_F(SoundFontTest, AnOverrideTheSynthesizerRefusesIsNamedOnceAndTheInstalledO
 // would be opened again: the override is named on stderr and the installed
 // soundfont plays. In a process of its own, where /proc is an empty folder.
 TEST_F(SoundFontTest, WithoutProcTheOverrideIsNamedAndTheInstalledOnePlays) {
-  // Passes the check; handed to the synthesizer it would leave the music silent.
+  if (const int refused = ProcCannotBeHidden()) {
+    GTEST_SKIP() << "this machine refuses to hide /proc in a user namespace: " << std::strerror(refused);
+  }
+  // Passes the check of its header and length; the synthesizer would refuse it.
   ASSERT_TRUE(midifix::WriteFile(dir_ + "bare.sf2", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 's', 'f', 'b', 'k'}));
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        if (!HideProc()) {
-          std::fprintf(stderr, "cannot hide /proc: %s\n", std::strerror(errno));
+        if (const int error = HideProc(OwnIds())) {
+          std::fprintf(stderr, "cannot hide /proc: %s\n", std::strerror(error));
           _exit(2);
         }
         setenv("SHOOTER_SOUNDFONT", (dir_ + "bare.sf2").c_str(), 1);
