@@ -219,6 +219,7 @@ class SoundFontTest : public ::testing::Test {
     EXPECT_EQ(p.opened, plat::MciOk) << p.said;
     EXPECT_GT(p.peak, 1000) << "silent";
     EXPECT_TRUE(SaidAs(p.said, Refusal(font, why))) << p.said;
+    EXPECT_EQ(p.said.find("/proc/self/fd"), std::string::npos) << p.said;
     return p;
   }
   static std::string Refusal(const std::string& font, const char* why) {
@@ -353,6 +354,7 @@ TEST_F(SoundFontTest, AnOverrideTheSynthesizerRefusesIsNamedOnceAndTheInstalledO
     const std::string saidAtOpen = LessDiskNotice(::testing::internal::GetCapturedStderr());
     ASSERT_TRUE(opened) << saidAtOpen;
     EXPECT_TRUE(SaidAs(saidAtOpen, Refusal(font, c.before == Damage::None ? "" : c.why))) << saidAtOpen;
+    EXPECT_EQ(saidAtOpen.find("/proc/self/fd"), std::string::npos) << saidAtOpen;
     PlayHeard(font, "", raw);
     ASSERT_TRUE(DoDamage(font, c.between));
     PlayHeard(font, c.between == Damage::None ? "" : c.why, raw);
