@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -12,26 +13,21 @@
 
 namespace plat {
 
-namespace {
-
-// What is wrong with the open file, or nullptr when it looks like a soundfont.
-const char* Refusal(std::FILE* file) {
+const char* SoundFontRefusal(int fd) {
   unsigned char header[12];
-  const size_t got = std::fread(header, 1, sizeof header, file);
-  if (got != sizeof header || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "sfbk", 4) != 0) {
+  if (pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
+      std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "sfbk", 4) != 0) {
     return "not a soundfont";
   }
   // A file cut short (or grown) no longer holds what its header says.
   const uint64_t riffLength = static_cast<uint64_t>(header[4]) | static_cast<uint64_t>(header[5]) << 8 |
                               static_cast<uint64_t>(header[6]) << 16 | static_cast<uint64_t>(header[7]) << 24;
   struct stat st;
-  if (fstat(fileno(file), &st) != 0 || static_cast<uint64_t>(st.st_size) != riffLength + 8) {
+  if (fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) != riffLength + 8) {
     return "a soundfont of another length than its header says";
   }
   return nullptr;
 }
-
-}  // namespace
 
 int OpenSoundFont(const char* path, const char** why) {
   std::FILE* file = OpenDataFile(path);
@@ -39,7 +35,7 @@ int OpenSoundFont(const char* path, const char** why) {
     *why = "no readable regular file";
     return -1;
   }
-  *why = Refusal(file);
+  *why = SoundFontRefusal(fileno(file));
   // The caller may keep it all the run: a plain dup would lose close-on-exec.
   const int fd = *why == nullptr ? fcntl(fileno(file), F_DUPFD_CLOEXEC, 0) : -1;
   if (*why == nullptr && fd < 0) *why = std::strerror(errno);

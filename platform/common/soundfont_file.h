@@ -11,4 +11,8 @@ namespace plat {
 // further in is the synthesizer's to refuse.
 int OpenSoundFont(const char* path, const char** why);
 
+// The same check of a file already open, as it is now: what is wrong, or
+// nullptr.
+const char* SoundFontRefusal(int fd);
+
 }  // namespace plat

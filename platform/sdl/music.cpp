@@ -16,6 +16,7 @@
 #include "platform/plat_window.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_mixer_device.h"
+#include "platform/sdl/soundfont_choice.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int32_t Open(const plat::MciCommand& cmd) {
     plat::SayTuneNotOpened(PathBuffer, cmd.pathLength, "no sound output");
     return plat::MciErrCannotOpen;
   }
+  SdlCheckSoundFontAgain();
   // From the bytes just read and checked, never from the path again. The
   // reader keeps them until its next read, which only the next open makes.
   SDL_RWops* bytes = SDL_RWFromConstMem(tune.bytes, static_cast<int>(tune.size));

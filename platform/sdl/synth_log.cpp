@@ -1,6 +1,7 @@
 #include "platform/sdl/synth_log.h"
 
 #include <fluidsynth.h>
+#include <glib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,9 @@ struct SynthLog {
   uint64_t kinds[KindsMax];
   uint32_t said[KindsMax + 1];
   int32_t kindCount;
+  bool held;
+  bool errorKept;
+  char firstError[256];
 };
 
 SynthLog Log = {};
@@ -46,6 +50,13 @@ void Say(int level, const char* message, void*) {
   if (message == nullptr) return;
   const uint64_t kind = KindOf(message);
   std::lock_guard<std::mutex> hold(LogLock);
+  if (Log.held) {
+    if ((level == FLUID_ERR || level == FLUID_PANIC) && !Log.errorKept) {
+      std::snprintf(Log.firstError, sizeof Log.firstError, "%s", message);
+      Log.errorKept = true;
+    }
+    return;
+  }
   int32_t slot = 0;
   while (slot < Log.kindCount && Log.kinds[slot] != kind) ++slot;
   if (slot == Log.kindCount && slot < KindsMax) Log.kinds[Log.kindCount++] = kind;
@@ -56,6 +67,18 @@ void Say(int level, const char* message, void*) {
                said == TimesSaid ? " (repeated; not said again)" : "");
 }
 
+// Said as the synthesizer's own, at its nearest level; GLib's default hides
+// the info and debug levels too.
+void SayGlib(const gchar*, GLogLevelFlags level, const gchar* message, gpointer) {
+  if ((level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL)) != 0) {
+    Say(FLUID_ERR, message, nullptr);
+  } else if ((level & G_LOG_LEVEL_WARNING) != 0) {
+    Say(FLUID_WARN, message, nullptr);
+  } else if ((level & G_LOG_LEVEL_MESSAGE) != 0) {
+    Say(FLUID_INFO, message, nullptr);
+  }
+}
+
 }  // namespace
 
 void SdlSynthLogThroughGame() {
@@ -64,4 +87,17 @@ void SdlSynthLogThroughGame() {
     Log = SynthLog{};
   }
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO}) fluid_set_log_function(level, Say, nullptr);
+  g_log_set_default_handler(SayGlib, nullptr);
+}
+
+void SdlSynthLogHold() {
+  std::lock_guard<std::mutex> hold(LogLock);
+  Log.held = true;
+  Log.errorKept = false;
+}
+
+const char* SdlSynthLogResume() {
+  std::lock_guard<std::mutex> hold(LogLock);
+  Log.held = false;
+  return Log.errorKept ? Log.firstError : nullptr;
 }

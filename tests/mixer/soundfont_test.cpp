@@ -9,6 +9,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/plat_audio.h"
 #include "platform/plat_music.h"
 #include "platform/plat_window.h"
 #include "tests/sound_midi_fixtures.h"
@@ -33,13 +35,30 @@ struct Played {
   std::string fonts;  // the mixer's soundfonts while it played (it forgets them when it closes)
 };
 
-// Opens and plays `tune` to its end; what was mixed and what was said.
-Played Play(const std::string& tune) {
+// What was said, less the disk output's own notice that it is in use.
+std::string LessDiskNotice(const std::string& said) {
+  std::string out;
+  for (size_t at = 0, end = 0; at < said.size(); at = end) {
+    end = std::min(said.find('\n', at), said.size() - 1) + 1;
+    if (said.compare(at, 10, "CRITICAL: ") != 0) out += said.substr(at, end - at);
+  }
+  return out;
+}
+
+// Opens and plays `tune` to its end; what was mixed and what was said. With
+// `heldRaw`, the output is already open, recording to that file, as the
+// game's sound effects hold it all the run; else it opens for this tune.
+Played Play(const std::string& tune, const std::string& heldRaw = "") {
   Played out{};
-  const std::string raw = ::testing::TempDir() + "soundfont_" + std::to_string(getpid()) + ".raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  const bool held = !heldRaw.empty();
+  const std::string raw = held ? heldRaw : ::testing::TempDir() + "soundfont_" + std::to_string(getpid()) + ".raw";
+  if (!held) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+  }
+  std::error_code error;
+  const uintmax_t mixedBefore = held ? std::filesystem::file_size(raw, error) : 0;
   ::testing::internal::CaptureStderr();
   const std::string open = "open \"" + tune + "\" type sequencer alias midi";
   out.opened = plat::MciSendString(open.c_str(), nullptr, 0, false);
@@ -56,13 +75,9 @@ Played Play(const std::string& tune) {
     }
     plat::MciSendString("close midi", nullptr, 0, false);
   }
-  // Less the disk output's own notice that it is in use.
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  for (size_t at = 0, end = 0; at < said.size(); at = end) {
-    end = std::min(said.find('\n', at), said.size() - 1) + 1;
-    if (said.compare(at, 10, "CRITICAL: ") != 0) out.said += said.substr(at, end - at);
-  }
+  out.said = LessDiskNotice(::testing::internal::GetCapturedStderr());
   if (std::FILE* f = std::fopen(raw.c_str(), "rb")) {
+    std::fseek(f, error ? 0 : static_cast<long>(mixedBefore), SEEK_SET);
     int16_t buffer[8192];
     size_t got = 0;
     while ((got = std::fread(buffer, sizeof(int16_t), 8192, f)) > 0) {
@@ -70,9 +85,11 @@ Played Play(const std::string& tune) {
     }
     std::fclose(f);
   }
-  std::remove(raw.c_str());
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  unsetenv("SDL_DISKAUDIODELAY");
+  if (!held) {
+    std::remove(raw.c_str());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_DISKAUDIODELAY");
+  }
   return out;
 }
 
@@ -98,22 +115,82 @@ bool SameFile(const char* a, const char* b) {
          sa.st_ino == sb.st_ino;
 }
 
-bool WriteText(const char* path, const std::string& text) {
+// `said` is `expected`, where a '*' stands for any words on its line (the
+// synthesizer's own).
+bool SaidAs(const std::string& said, const std::string& expected) {
+  const size_t star = expected.find('*');
+  if (star == std::string::npos) return said == expected;
+  const size_t tail = expected.size() - star - 1;
+  if (said.size() < star + tail) return false;
+  const std::string words = said.substr(star, said.size() - star - tail);
+  return said.compare(0, star, expected, 0, star) == 0 &&
+         said.compare(said.size() - tail, tail, expected, star + 1, tail) == 0 && words.find('\n') == std::string::npos;
+}
+
+// 0, or the errno of the write that failed. Calls nothing but the system's.
+int WriteText(const char* path, const std::string& text) {
   const int fd = open(path, O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  return close(fd) == 0 && written;
+  const int error = written ? 0 : errno != 0 ? errno : EIO;
+  close(fd);
+  return error;
+}
+
+// "ID ID 1": the user and group stay who they are.
+struct IdMaps {
+  std::string uid;
+  std::string gid;
+};
+
+IdMaps OwnIds() {
+  const std::string uid = std::to_string(getuid());
+  const std::string gid = std::to_string(getgid());
+  return {uid + " " + uid + " 1", gid + " " + gid + " 1"};
 }
 
 // This process in a mount namespace of its own where /proc is an empty
-// folder; the user stays who he is. Single-threaded processes only.
-bool HideProc() {
-  const std::string uid = std::to_string(getuid());
-  const std::string gid = std::to_string(getgid());
-  return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteText("/proc/self/setgroups", "deny") &&
-         WriteText("/proc/self/uid_map", uid + " " + uid + " 1") &&
-         WriteText("/proc/self/gid_map", gid + " " + gid + " 1") &&
-         mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
+// folder. Single-threaded processes only, and safe in a child just forked.
+// 0, or the errno of the step that failed: a machine may refuse a user
+// namespace (many containers do).
+int HideProc(const IdMaps& ids) {
+  if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return errno;
+  int error = WriteText("/proc/self/setgroups", "deny");
+  if (error == 0) error = WriteText("/proc/self/uid_map", ids.uid);
+  if (error == 0) error = WriteText("/proc/self/gid_map", ids.gid);
+  if (error == 0 && mount("none", "/proc", "tmpfs", 0, nullptr) != 0) error = errno;
+  return error;
+}
+
+// Whether this machine lets a process hide /proc: 0, or why not.
+int ProcCannotBeHidden() {
+  const IdMaps ids = OwnIds();
+  const pid_t child = fork();
+  if (child < 0) return errno;
+  if (child == 0) _exit(HideProc(ids));
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return errno;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
+}
+
+// Damage done to a soundfont in place, as a player's tool or a crash might.
+enum class Damage { None, Presets, CutShort };
+
+// The presets' chunk loses its name; the header and length stay right.
+bool DoDamage(const std::string& path, Damage damage) {
+  if (damage == Damage::None) return true;
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return false;
+  if (damage == Damage::CutShort) return truncate(path.c_str(), static_cast<off_t>(size / 2)) == 0;
+  std::FILE* f = std::fopen(path.c_str(), "r+b");
+  if (f == nullptr) return false;
+  std::string bytes(size, '\0');
+  const bool read = std::fread(&bytes[0], 1, size, f) == size;
+  const size_t at = bytes.find("phdr");
+  const bool written = read && at != std::string::npos && std::fseek(f, static_cast<long>(at), SEEK_SET) == 0 &&
+                       std::fwrite("XXXX", 1, 4, f) == 4;
+  return std::fclose(f) == 0 && written;
 }
 
 class SoundFontTest : public ::testing::Test {
@@ -130,20 +207,24 @@ class SoundFontTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ignored);
   }
   // Plays the tune with SHOOTER_SOUNDFONT set to `font` ("-": unset): it is
-  // heard, and stderr names the font with `why` ("": says nothing).
-  Played PlayHeard(const std::string& font, const char* why) {
+  // heard, and stderr names the font with `why` ("": says nothing; a '*':
+  // the synthesizer's words).
+  Played PlayHeard(const std::string& font, const char* why, const std::string& heldRaw = "") {
     if (font == "-") {
       unsetenv("SHOOTER_SOUNDFONT");
     } else {
       setenv("SHOOTER_SOUNDFONT", font.c_str(), 1);
     }
-    const Played p = Play(tune_);
+    const Played p = Play(tune_, heldRaw);
     EXPECT_EQ(p.opened, plat::MciOk) << p.said;
     EXPECT_GT(p.peak, 1000) << "silent";
-    const std::string expected = why[0] == '\0' ? "" :
-        "shooter: SHOOTER_SOUNDFONT=" + font + ": " + why + "; the installed soundfont plays the music instead\n";
-    EXPECT_EQ(p.said, expected);
+    EXPECT_TRUE(SaidAs(p.said, Refusal(font, why))) << p.said;
+    EXPECT_EQ(p.said.find("/proc/self/fd"), std::string::npos) << p.said;
     return p;
+  }
+  static std::string Refusal(const std::string& font, const char* why) {
+    return why[0] == '\0' ? "" :
+        "shooter: SHOOTER_SOUNDFONT=" + font + ": " + why + "; the installed soundfont plays the music instead\n";
   }
   std::string dir_;
   std::string tune_;
@@ -157,6 +238,9 @@ TEST_F(SoundFontTest, AnOverrideThatIsNoSoundFontIsNamedAndTheInstalledOnePlays)
   midifix::Bytes cut{'R', 'I', 'F', 'F', 104, 0, 0, 0, 's', 'f', 'b', 'k'};
   cut.resize(111, 0);
   ASSERT_TRUE(midifix::WriteFile(dir_ + "cut.sf2", cut));
+  midifix::Bytes grown = cut;
+  grown.resize(113, 0);
+  ASSERT_TRUE(midifix::WriteFile(dir_ + "grown.sf2", grown));
   ASSERT_TRUE(midifix::WriteFile(dir_ + "empty.sf2", {}));
   ASSERT_EQ(mkfifo((dir_ + "fifo.sf2").c_str(), 0600), 0);
   const struct {
@@ -173,6 +257,7 @@ TEST_F(SoundFontTest, AnOverrideThatIsNoSoundFontIsNamedAndTheInstalledOnePlays)
       {"a RIFF file of another form", dir_ + "wave.sf2", "not a soundfont"},
       {"cut short in its header", dir_ + "riff.sf2", "not a soundfont"},
       {"a byte shorter than its header says", dir_ + "cut.sf2", "a soundfont of another length than its header says"},
+      {"a byte longer than its header says", dir_ + "grown.sf2", "a soundfont of another length than its header says"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -234,17 +319,66 @@ TEST_F(SoundFontTest, AnOverrideIsOneFileWhateverItsNameHolds) {
   alarm(0);
 }
 
+// A soundfont whose header and length are right but which the synthesizer
+// refuses, from the start or once it is damaged while the game runs (between
+// two tunes, the output held open as the game's sound effects hold it): it is
+// named once by the player's path, never by the open file's, and the
+// installed soundfont plays. In a folder whose name holds a space.
+TEST_F(SoundFontTest, AnOverrideTheSynthesizerRefusesIsNamedOnceAndTheInstalledOnePlays) {
+  const std::string installed = InstalledSoundFont(tune_);
+  ASSERT_NE(installed, "") << "no installed soundfont (timgm6mb-soundfont)";
+  const std::string font = dir_ + "sound fonts/own.sf2";
+  std::filesystem::create_directories(dir_ + "sound fonts");
+  const std::string raw = dir_ + "held.raw";
+  const char* refused = "the synthesizer refuses it: *";
+  const char* cut = "a soundfont of another length than its header says";
+  const struct {
+    const char* what;
+    Damage before;   // done before the output opens
+    Damage between;  // done between the first tune and the second
+    const char* why;
+  } cases[] = {
+      {"presets broken before the game starts", Damage::Presets, Damage::None, refused},
+      {"presets broken between two tunes", Damage::None, Damage::Presets, refused},
+      {"cut short between two tunes", Damage::None, Damage::CutShort, cut},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::copy_file(installed, font, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(DoDamage(font, c.before));
+    setenv("SHOOTER_SOUNDFONT", font.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    const bool opened = plat::OpenAudio();
+    const std::string saidAtOpen = LessDiskNotice(::testing::internal::GetCapturedStderr());
+    ASSERT_TRUE(opened) << saidAtOpen;
+    EXPECT_TRUE(SaidAs(saidAtOpen, Refusal(font, c.before == Damage::None ? "" : c.why))) << saidAtOpen;
+    EXPECT_EQ(saidAtOpen.find("/proc/self/fd"), std::string::npos) << saidAtOpen;
+    PlayHeard(font, "", raw);
+    ASSERT_TRUE(DoDamage(font, c.between));
+    PlayHeard(font, c.between == Damage::None ? "" : c.why, raw);
+    PlayHeard(font, "", raw);
+    plat::CloseAudio();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::remove(raw.c_str());
+  }
+}
+
 // Without /proc the open file has no name to give the mixer, and its path
 // would be opened again: the override is named on stderr and the installed
 // soundfont plays. In a process of its own, where /proc is an empty folder.
 TEST_F(SoundFontTest, WithoutProcTheOverrideIsNamedAndTheInstalledOnePlays) {
-  // Passes the check; handed to the synthesizer it would leave the music silent.
+  if (const int refused = ProcCannotBeHidden()) {
+    GTEST_SKIP() << "this machine refuses to hide /proc in a user namespace: " << std::strerror(refused);
+  }
+  // Passes the check of its header and length; the synthesizer would refuse it.
   ASSERT_TRUE(midifix::WriteFile(dir_ + "bare.sf2", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 's', 'f', 'b', 'k'}));
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        if (!HideProc()) {
-          std::fprintf(stderr, "cannot hide /proc: %s\n", std::strerror(errno));
+        if (const int error = HideProc(OwnIds())) {
+          std::fprintf(stderr, "cannot hide /proc: %s\n", std::strerror(error));
           _exit(2);
         }
         setenv("SHOOTER_SOUNDFONT", (dir_ + "bare.sf2").c_str(), 1);

@@ -10,7 +10,8 @@
 # that folder's predictable name (another user's locked file, a FIFO, a link,
 # a folder others may write) neither stops the game nor hangs it: its window
 # shows and stderr says it runs without the check. Another user's file needs
-# root, as CI has; anyone else skips that case.
+# root, as CI has; anyone else skips that case, and so does root where the
+# machine refuses him another user, with the rows run as uid 65534.
 # Usage: e2e_lock_xvfb.sh <build-dir>
 set -u
 
@@ -30,11 +31,24 @@ mkdir -m 700 "$tmp/cover"
 
 # The player the strict rows run as: as root, uid 65534 with a home of his
 # own, the display's key and a copy of the game (the build folder may be
-# shut to him); anyone else is that player himself.
+# shut to him); anyone else is that player himself. Root may be refused any
+# other user (in a user namespace that maps only his own id, as many
+# containers have): then the rows that need one skip, with that reason.
 player=()
 player_uid=$(id -u)
 player_exe=$exe
+no_other_user=""
 if [ "$player_uid" -eq 0 ]; then
+  touch "$tmp/probe"
+  if ! no_other_user=$({ chown 4242:4242 "$tmp/probe" && chown 65534:65534 "$tmp/probe" &&
+    setpriv --reuid=65534 --regid=65534 --clear-groups true; } 2>&1); then
+    no_other_user="this machine refuses root another user (${no_other_user//$'\n'/; })"
+  else
+    no_other_user=""
+  fi
+  rm -f "$tmp/probe"
+fi
+if [ "$player_uid" -eq 0 ] && [ -z "$no_other_user" ]; then
   player_uid=65534
   chmod 711 "$tmp"
   mkdir -m 755 "$tmp/game"
@@ -133,7 +147,13 @@ for label in "no XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR names a missing folder" "umas
   runtime=""
   case $label in
     "no XDG"* | XDG_RUNTIME_DIR*) as_self ;;
-    *) as_player ;;
+    *)
+      if [ -n "$no_other_user" ]; then
+        echo "SKIP $label: run as root, it needs another user: $no_other_user"
+        continue
+      fi
+      as_player
+      ;;
   esac
   per_user="$TMPDIR/shooter-$owner"
   lock_file="$per_user/$e2e_title:ZoMutex.lock"
@@ -196,10 +216,12 @@ plant() {  # what
   esac
 }
 planted=("a FIFO" "a link to a private folder" "a group-writable folder")
-if [ "$(id -u)" -eq 0 ]; then
-  planted+=("another user's locked file")
-else
+if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP another user's locked file: making a file of another user needs root (CI runs the tests as root)"
+elif [ -n "$no_other_user" ]; then
+  echo "SKIP another user's locked file: $no_other_user"
+else
+  planted+=("another user's locked file")
 fi
 for what in "${planted[@]}"; do
   if ! plant "$what"; then

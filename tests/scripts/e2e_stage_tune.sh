@@ -7,7 +7,8 @@
 # run, ESC ends the program within a second, so do SIGTERM and SIGINT, and
 # stderr stays small. And the game's own tune, heard from a folder whose name
 # holds quotation marks, and played with a soundfont of the player's whose
-# path holds ':' and ';'. Usage: e2e_stage_tune.sh <build-dir>
+# path holds ':' and ';', or with the installed one in place of the player's
+# that the synthesizer refuses. Usage: e2e_stage_tune.sh <build-dir>
 set -u
 
 build=$(cd "${1:-.}" && pwd)
@@ -24,6 +25,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
 running=""
 cleanup() { end_program "$running"; }
+lacks() { ! grep -q "$@"; }
 
 # The tunes, as standard MIDI files.
 header='MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
@@ -132,8 +134,9 @@ for program in $programs; do
 done
 
 # The game's own tune played from $1 with the disk output recording the mix:
-# it is opened and heard, and neither it nor a soundfont is refused. $3, when
-# given, runs while the stage plays.
+# it is opened and heard, and neither it nor a soundfont is refused, unless
+# $refused says why the player's soundfont is: then stderr names it once by
+# its path with that reason. $3, when given, runs while the stage plays.
 check_heard() {  # folder, label, [command]
   rm -f "$tmp/mix.raw"
   if SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/mix.raw" start_stage "$1" "$program" "$2"; then
@@ -141,11 +144,21 @@ check_heard() {  # folder, label, [command]
     end_with ESC "$1" "$2"
   fi
   check "$2: no tune is refused" bash -c "! grep 'not opened' '$1/stderr'"
-  check "$2: no soundfont is refused" bash -c "! grep -i 'soundfont' '$1/stderr'"
-  local peak
-  peak=$(od -An -v -t d2 -w2 "$tmp/mix.raw" 2> /dev/null |
-    awk '{ a = $1 < 0 ? -$1 : $1; if (a > m) m = a } END { print m + 0 }')
-  check "$2: the stage's tune is heard (peak $peak)" [ "$peak" -gt 1000 ]
+  if [ -z "${refused:-}" ]; then
+    check "$2: no soundfont is refused" bash -c "! grep -i 'soundfont' '$1/stderr'"
+  else
+    # Lines on soundfonts, and of them the one expected.
+    local lines="$(grep -c -i soundfont "$1/stderr") $(grep -c -F -- "SHOOTER_SOUNDFONT=$SHOOTER_SOUNDFONT: $refused" \
+      "$1/stderr")"
+    check "$2: stderr names the soundfont once by its path, $refused ($lines)" [ "$lines" = "1 1" ]
+    # Nor a library's own lines, empty or GLib's "** (process:...)".
+    check "$2: nothing names its open file" lacks -e /proc/self/fd -e '^$' -e '^\*\*' "$1/stderr"
+  fi
+  local level
+  level=$(od -An -v -t d2 -w2 "$tmp/mix.raw" 2> /dev/null |
+    awk '{ a = $1 < 0 ? -$1 : $1; if (a > m) m = a; s += a * a; n++ }
+         END { printf "%d %d", m, n ? sqrt(s / n) : 0 }')
+  check "$2: the stage's tune is heard (peak, RMS: ${level:-none})" [ "${level%% *}" -gt 1000 ]
 }
 
 # From a folder whose name holds quotation marks.
@@ -186,5 +199,20 @@ for font in "GM;GS v1:2/x.sf2" "fifo:/x.sf2"; do
   SHOOTER_SOUNDFONT="$tmp/$font" check_heard "$folder" "$label" check_holds_soundfont
   rm -rf "$folder"
 done
+
+# A soundfont whose header and length are right but whose presets the
+# synthesizer refuses, in a folder whose name holds a space.
+mkdir -p "$tmp/sound fonts"
+broken="$tmp/sound fonts/broken.sf2"
+if [ -n "$installed" ]; then
+  cp "$installed" "$broken"
+  at=$(LC_ALL=C grep -obUa phdr "$broken" | head -n 1)
+  printf XXXX | dd of="$broken" bs=1 seek="${at%%:*}" conv=notrunc status=none
+fi
+folder="$tmp/$program-soundfont"
+make_folder "$folder" "$program" "$build/MIDI/QTMU1.MID"
+SHOOTER_SOUNDFONT="$broken" refused="the synthesizer refuses it" \
+  check_heard "$folder" "$program with a soundfont of broken presets"
+rm -rf "$folder"
 
 exit $fail

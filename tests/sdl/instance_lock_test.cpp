@@ -1,7 +1,8 @@
 // The real program's single-instance lock: it lives only in a folder of this
 // user's that nobody else can write, and whatever someone else has put in its
 // place never stops the game, hangs it or lets two copies run unnoticed.
-// Files of another user need root, as CI has; anyone else skips those cases.
+// Files of another user need root, as CI has; anyone else skips those cases,
+// and so does root where the machine refuses him another user.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,6 +32,32 @@ const char LockName[] = "TEST TITLE:ZoMutex";
 const char Unchecked[] = "running without the single-instance check";
 constexpr uid_t OtherUser = 4242;
 const char NeedsRoot[] = "making a file of another user needs root (CI runs the tests as root)";
+
+// Why this process cannot give a file to another user and become him, or "".
+// Root too may be refused (in a user namespace that maps only his own id, as
+// many containers have). Tried in a child, which stays who it was otherwise.
+std::string NoOtherUser(const std::string& folder) {
+  if (geteuid() != 0) return NeedsRoot;
+  const std::string probe = folder + "/probe";
+  const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return "cannot make " + probe + ": " + std::strerror(errno);
+  close(fd);
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (lchown(probe.c_str(), OtherUser, OtherUser) != 0 || setgroups(0, nullptr) != 0 ||
+        setresgid(OtherUser, OtherUser, OtherUser) != 0 || setresuid(OtherUser, OtherUser, OtherUser) != 0) {
+      _exit(errno);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  const int error = child < 0 ? errno : waitpid(child, &status, 0) != child ? errno :
+                    WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
+  unlink(probe.c_str());
+  if (error == 0) return "";
+  return "this machine refuses root another user (uid " + std::to_string(OtherUser) + "): " + std::strerror(error);
+}
 
 // What someone else does between the game's check of its folder and its use
 // of it: run once, at the next flock, when the folder has been checked and the
@@ -233,6 +262,9 @@ class InstanceLockTest : public ::testing::Test {
   // user, to whom the temporary tree is handed; anyone else runs it himself.
   void AsAPlayer(const std::function<void()>& body) {
     if (geteuid() != 0) return body();
+    if (const std::string why = NoOtherUser(root_); !why.empty()) {
+      GTEST_SKIP() << "run as root, it needs another user: " << why;
+    }
     ASSERT_EQ(lchown(root_.c_str(), OtherUser, OtherUser), 0);
     std::fflush(stdout);
     const pid_t child = fork();
@@ -436,7 +468,7 @@ TEST_F(InstanceLockTest, WithoutARuntimeFolderTheLockGoesToAPrivateFolderOfTheUs
 }
 
 TEST_F(InstanceLockTest, ARuntimeFolderOfAnotherUserIsPassedOver) {
-  if (geteuid() != 0) GTEST_SKIP() << NeedsRoot;
+  if (const std::string why = NoOtherUser(root_); !why.empty()) GTEST_SKIP() << why;
   ExpectLockInPerUserFolder({"another user's", [](InstanceLockTest* t) {
                                const std::string other = t->Folder(t->root_ + "/theirs", 0700);
                                GiveAway(other);
@@ -640,7 +672,7 @@ TEST_F(InstanceLockTest, AnythingButAPrivateFolderUnderThePredictableNameIsPasse
 }
 
 TEST_F(InstanceLockTest, AnotherUsersFileOrFolderUnderThePredictableNameIsPassedOver) {
-  if (geteuid() != 0) GTEST_SKIP() << NeedsRoot;
+  if (const std::string why = NoOtherUser(root_); !why.empty()) GTEST_SKIP() << why;
   const RefusedCase cases[] = {
       {"another user's file, locked", [](InstanceLockTest* t) {
          MakeFile(t->perUser_, 0644);
@@ -678,7 +710,7 @@ TEST_F(InstanceLockTest, TheLockFileMustBeARegularFileOfTheUser) {
 }
 
 TEST_F(InstanceLockTest, ALockFileOfAnotherUserIsRefused) {
-  if (geteuid() != 0) GTEST_SKIP() << NeedsRoot;
+  if (const std::string why = NoOtherUser(root_); !why.empty()) GTEST_SKIP() << why;
   const std::string lock = UsePrivateRuntime();
   ExpectLockFileRefused({"another user's file, locked", [&](InstanceLockTest* t) {
                            MakeFile(lock, 0644);
