@@ -135,7 +135,7 @@ void SdlPollInstanceRequests() {
   bool raise = false;
   char buf[16];
   while (recv(g_socketFd, buf, sizeof buf, 0) >= 0) raise = true;
-  if (raise && SdlMainWindow()) SDL_RaiseWindow(SdlMainWindow());
+  if (raise && SdlMainWindow()) SdlBringWindowToFront(SdlMainWindow());
 }
 
 namespace plat {

@@ -7,8 +7,6 @@
 
 namespace {
 
-// Asked of the X library SDL's driver has loaded, by name: the program links
-// no X library of its own, and a display of another kind never needs one.
 struct X11Keyboard {
   bool looked;
   decltype(&XQueryKeymap) queryKeymap;
@@ -29,12 +27,8 @@ KeySym X11Keysym(SDL_Keycode key) {
 bool LoadX11Keyboard() {
   if (!X11.looked) {
     X11.looked = true;
-    void* library = SDL_LoadObject("libX11.so.6");
-    if (library != nullptr) {
-      X11.queryKeymap = reinterpret_cast<decltype(&XQueryKeymap)>(SDL_LoadFunction(library, "XQueryKeymap"));
-      X11.keysymToKeycode =
-          reinterpret_cast<decltype(&XKeysymToKeycode)>(SDL_LoadFunction(library, "XKeysymToKeycode"));
-    }
+    X11.queryKeymap = reinterpret_cast<decltype(&XQueryKeymap)>(SdlX11Function("XQueryKeymap"));
+    X11.keysymToKeycode = reinterpret_cast<decltype(&XKeysymToKeycode)>(SdlX11Function("XKeysymToKeycode"));
   }
   return X11.queryKeymap != nullptr && X11.keysymToKeycode != nullptr;
 }

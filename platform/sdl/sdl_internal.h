@@ -13,6 +13,13 @@ void SdlMusicPoll();
 // window when a second copy has asked for it.
 void SdlPollInstanceRequests();
 
+// Brings the window to the front and gives it the focus, minimised or hidden
+// as it may be (window_front.cpp).
+void SdlBringWindowToFront(SDL_Window* window);
+
+// A function of the X library SDL's X11 driver uses; null where there is none.
+void* SdlX11Function(const char* name);
+
 // False for the drivers that show nothing (a box there could never be closed).
 bool SdlVideoShowsWindows();
 

@@ -58,23 +58,12 @@ cleanup() { end_program "$pid" "$wm" "$watcher"; }
 
 # Starts openbox (none: stops it) and waits until it manages the screen.
 use_wm() {  # openbox or none
-  local i
   if [ "$1" = none ]; then
     end_program "$wm"
     wm=""
     return 0
   fi
-  [ -n "$wm" ] && return 0
-  mkdir -p "$tmp/home"
-  HOME="$tmp/home" openbox > "$tmp/openbox.log" 2>&1 &
-  wm=$!
-  for ((i = 0; i < 100; i++)); do
-    wmctrl -m > /dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  echo "FAIL openbox does not manage the screen within 10 s"
-  sed 's/^/  | /' "$tmp/openbox.log"
-  exit 1
+  [ -n "$wm" ] || e2e_start_openbox
 }
 
 # The pointer out of the way in a corner: with a window manager the server

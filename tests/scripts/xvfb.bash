@@ -96,3 +96,20 @@ e2e_closes_on_exec() {  # pid, fd
   [ -n "$flags" ] || return 2
   (( (8#$flags & 8#2000000) != 0 ))
 }
+
+# Starts openbox in the server, with a home of its own under $tmp, and waits
+# until it manages the screen; its pid in $wm. Fails the test when it does not
+# within 10 s.
+e2e_start_openbox() {
+  local i
+  mkdir -p "$tmp/openbox-home"
+  HOME="$tmp/openbox-home" openbox > "$tmp/openbox.log" 2>&1 &
+  wm=$!
+  for ((i = 0; i < 100; i++)); do
+    wmctrl -m > /dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "FAIL openbox does not manage the screen within 10 s"
+  sed 's/^/  | /' "$tmp/openbox.log"
+  exit 1
+}
