@@ -158,6 +158,18 @@ bool Redraw() {
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v > hi ? hi : (v < lo ? lo : v); }
 
+// Why the box is not shown, kept from SDL's next calls.
+char Reason[512];
+
+// Why the call just made failed: SDL's reason, its error cleared before the
+// call (one left from earlier names something else), or ours where SDL
+// gives none.
+const char* Failure(const char* ours) {
+  const char* sdl = SDL_GetError();
+  std::snprintf(Reason, sizeof Reason, "%s", sdl[0] != '\0' ? sdl : ours);
+  return Reason;
+}
+
 }  // namespace
 
 bool SdlShowMessageBox(const char* title, const char* text, const char* subject, const char** why) {
@@ -168,8 +180,9 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
   int display = main != nullptr ? SDL_GetWindowDisplayIndex(main) : 0;
   if (display < 0) display = 0;
   SDL_Rect usable;
+  SDL_ClearError();
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) {
-    *why = SDL_GetError();
+    *why = Failure("the screen's size is unknown");
     return false;
   }
   if (!plat::ComposeMessageBox(title, text, subject, usable.w, usable.h, &Picture)) {
@@ -190,6 +203,7 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
   const int32_t y = Clamp(cy - Picture.height / 2, usable.y, usable.y + usable.h - Picture.height);
 
   Box = BoxState{};
+  SDL_ClearError();
   // Borderless: where no window manager draws a frame the box draws its own
   // title, and where one does, the box looks the same. Above the game's
   // window even when that covers the screen.
@@ -197,7 +211,7 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                                     SDL_WINDOW_SKIP_TASKBAR);
   if (Box.window == nullptr) {
-    *why = SDL_GetError();
+    *why = Failure("its window could not be made");
     return false;
   }
   Box.id = SDL_GetWindowID(Box.window);
@@ -208,8 +222,14 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
     for (int i = 0; i < kClosingKeyCount; ++i) Box.released[i] = keys[SDL_GetScancodeFromKey(kClosingKeys[i])] == 0;
   }
   // A box that cannot be drawn would wait unseen: SDL's own stands in.
-  if (SdlPlainWindowSurface(Box.window) == nullptr || !Redraw()) {
-    *why = SDL_GetError();
+  SDL_ClearError();
+  if (SdlPlainWindowSurface(Box.window) == nullptr) {
+    *why = Failure("the video driver gives its window nothing to draw on");
+  } else {
+    SDL_ClearError();
+    if (!Redraw()) *why = Failure("its picture could not be put in its window");
+  }
+  if (*why != nullptr) {
     SDL_DestroyWindow(Box.window);
     Box = BoxState{};
     return false;
