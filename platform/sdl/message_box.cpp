@@ -158,6 +158,39 @@ bool Redraw() {
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v > hi ? hi : (v < lo ? lo : v); }
 
+// SDL's Wayland driver (2.26, with libdecor) keeps a window's decorations
+// after the window is gone, and the compositor's next word to them (the box
+// no longer active) reaches freed memory: there the box's window is made
+// once and only hidden between boxes.
+SDL_Window* KeptWindow = nullptr;
+
+// Borderless: where no window manager draws a frame the box draws its own
+// title, and where one does, the box looks the same. Above the game's window
+// even when that covers the screen.
+SDL_Window* BoxWindow(const char* title, int32_t x, int32_t y) {
+  SDL_Window* window = KeptWindow;
+  KeptWindow = nullptr;
+  if (window == nullptr) {
+    return SDL_CreateWindow(title, x, y, Picture.width, Picture.height,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                SDL_WINDOW_SKIP_TASKBAR);
+  }
+  SDL_SetWindowTitle(window, title);
+  SDL_SetWindowSize(window, Picture.width, Picture.height);
+  SDL_SetWindowPosition(window, x, y);
+  return window;
+}
+
+void PutAwayBoxWindow() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && SDL_strcasecmp(driver, "wayland") == 0) {
+    SDL_HideWindow(Box.window);
+    KeptWindow = Box.window;
+  } else {
+    SDL_DestroyWindow(Box.window);
+  }
+}
+
 // Why the box is not shown, kept from SDL's next calls.
 char Reason[512];
 
@@ -204,12 +237,7 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
 
   Box = BoxState{};
   SDL_ClearError();
-  // Borderless: where no window manager draws a frame the box draws its own
-  // title, and where one does, the box looks the same. Above the game's
-  // window even when that covers the screen.
-  Box.window = SDL_CreateWindow(title, x, y, Picture.width, Picture.height,
-                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
-                                    SDL_WINDOW_SKIP_TASKBAR);
+  Box.window = BoxWindow(title, x, y);
   if (Box.window == nullptr) {
     *why = Failure("its window could not be made");
     return false;
@@ -230,7 +258,7 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
     if (!Redraw()) *why = Failure("its picture could not be put in its window");
   }
   if (*why != nullptr) {
-    SDL_DestroyWindow(Box.window);
+    PutAwayBoxWindow();
     Box = BoxState{};
     return false;
   }
@@ -238,7 +266,7 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
   // it, and once the game has been asked to end no box shows.
   TakeArrivedEvents();
   if (SdlEndRequested()) {
-    SDL_DestroyWindow(Box.window);
+    PutAwayBoxWindow();
     Box = BoxState{};
     return true;
   }
@@ -272,7 +300,7 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
     if (!Box.done) SDL_Delay(10);
   }
 
-  SDL_DestroyWindow(Box.window);
+  PutAwayBoxWindow();
   SDL_PumpEvents();
   SDL_FilterEvents(DropBoxLeftovers, nullptr);
   Box.window = nullptr;
