@@ -11,7 +11,7 @@ layout=${2:-}
 
 game_packages=(g++ make cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
   libfluidsynth-dev libglib2.0-dev timgm6mb-soundfont fonts-ipafont-gothic fonts-ipafont-mincho)
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils openbox wmctrl clang libclang-rt-14-dev)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils openbox wmctrl weston clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()

@@ -88,7 +88,8 @@ int32_t DisplayOpen() {
   Display.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   // The software renderer draws on the window's surface, taken here as the
   // error box takes its own: SDL's choice for the first surface holds for
-  // every window after it, and the box must do without GL.
+  // every window after it, and where the driver allows, the box does
+  // without GL.
   if (Display.renderer == nullptr && SdlPlainWindowSurface(window) != nullptr) {
     Display.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
   }

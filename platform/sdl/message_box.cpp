@@ -158,6 +158,51 @@ bool Redraw() {
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v > hi ? hi : (v < lo ? lo : v); }
 
+// SDL's Wayland driver (2.26, with libdecor) keeps a window's decorations
+// after the window is gone, and the compositor's next word to them (the box
+// no longer active) reaches freed memory: there the box's window is made
+// once and only hidden between boxes.
+SDL_Window* KeptWindow = nullptr;
+
+// Borderless: where no window manager draws a frame the box draws its own
+// title, and where one does, the box looks the same. Above the game's window
+// even when that covers the screen.
+SDL_Window* BoxWindow(const char* title, int32_t x, int32_t y) {
+  SDL_Window* window = KeptWindow;
+  KeptWindow = nullptr;
+  if (window == nullptr) {
+    return SDL_CreateWindow(title, x, y, Picture.width, Picture.height,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                SDL_WINDOW_SKIP_TASKBAR);
+  }
+  SDL_SetWindowTitle(window, title);
+  SDL_SetWindowSize(window, Picture.width, Picture.height);
+  SDL_SetWindowPosition(window, x, y);
+  return window;
+}
+
+void PutAwayBoxWindow() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && SDL_strcasecmp(driver, "wayland") == 0) {
+    SDL_HideWindow(Box.window);
+    KeptWindow = Box.window;
+  } else {
+    SDL_DestroyWindow(Box.window);
+  }
+}
+
+// Why the box is not shown, kept from SDL's next calls.
+char Reason[512];
+
+// Why the call just made failed: SDL's reason, its error cleared before the
+// call (one left from earlier names something else), or ours where SDL
+// gives none.
+const char* Failure(const char* ours) {
+  const char* sdl = SDL_GetError();
+  std::snprintf(Reason, sizeof Reason, "%s", sdl[0] != '\0' ? sdl : ours);
+  return Reason;
+}
+
 }  // namespace
 
 bool SdlShowMessageBox(const char* title, const char* text, const char* subject, const char** why) {
@@ -168,8 +213,9 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
   int display = main != nullptr ? SDL_GetWindowDisplayIndex(main) : 0;
   if (display < 0) display = 0;
   SDL_Rect usable;
+  SDL_ClearError();
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) {
-    *why = SDL_GetError();
+    *why = Failure("the screen's size is unknown");
     return false;
   }
   if (!plat::ComposeMessageBox(title, text, subject, usable.w, usable.h, &Picture)) {
@@ -190,14 +236,10 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
   const int32_t y = Clamp(cy - Picture.height / 2, usable.y, usable.y + usable.h - Picture.height);
 
   Box = BoxState{};
-  // Borderless: where no window manager draws a frame the box draws its own
-  // title, and where one does, the box looks the same. Above the game's
-  // window even when that covers the screen.
-  Box.window = SDL_CreateWindow(title, x, y, Picture.width, Picture.height,
-                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
-                                    SDL_WINDOW_SKIP_TASKBAR);
+  SDL_ClearError();
+  Box.window = BoxWindow(title, x, y);
   if (Box.window == nullptr) {
-    *why = SDL_GetError();
+    *why = Failure("its window could not be made");
     return false;
   }
   Box.id = SDL_GetWindowID(Box.window);
@@ -208,9 +250,15 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
     for (int i = 0; i < kClosingKeyCount; ++i) Box.released[i] = keys[SDL_GetScancodeFromKey(kClosingKeys[i])] == 0;
   }
   // A box that cannot be drawn would wait unseen: SDL's own stands in.
-  if (SdlPlainWindowSurface(Box.window) == nullptr || !Redraw()) {
-    *why = SDL_GetError();
-    SDL_DestroyWindow(Box.window);
+  SDL_ClearError();
+  if (SdlPlainWindowSurface(Box.window) == nullptr) {
+    *why = Failure("the video driver gives its window nothing to draw on");
+  } else {
+    SDL_ClearError();
+    if (!Redraw()) *why = Failure("its picture could not be put in its window");
+  }
+  if (*why != nullptr) {
+    PutAwayBoxWindow();
     Box = BoxState{};
     return false;
   }
@@ -218,7 +266,7 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
   // it, and once the game has been asked to end no box shows.
   TakeArrivedEvents();
   if (SdlEndRequested()) {
-    SDL_DestroyWindow(Box.window);
+    PutAwayBoxWindow();
     Box = BoxState{};
     return true;
   }
@@ -252,7 +300,7 @@ bool SdlShowMessageBox(const char* title, const char* text, const char* subject,
     if (!Box.done) SDL_Delay(10);
   }
 
-  SDL_DestroyWindow(Box.window);
+  PutAwayBoxWindow();
   SDL_PumpEvents();
   SDL_FilterEvents(DropBoxLeftovers, nullptr);
   Box.window = nullptr;

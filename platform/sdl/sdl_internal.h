@@ -33,9 +33,10 @@ bool SdlEndRequested();
 bool SdlLookForEndRequest();
 
 // The window's surface in the window system's own framebuffer rather than a
-// GL texture. SDL chooses once, at the first surface any window takes, for
-// every window after it; a GL context made for a surface can crash the driver
-// when memory is short.
+// GL texture, where the video driver has one (X11; offscreen and dummy);
+// elsewhere (Wayland) SDL's texture, the only way there. SDL chooses once, at
+// the first surface any window takes, for every window after it; a GL
+// context made for a surface can crash the driver when memory is short.
 SDL_Surface* SdlPlainWindowSurface(SDL_Window* window);
 
 // Whether each of the keys is down on the keyboard itself

@@ -33,6 +33,10 @@ char g_failure[512] = "";
 // SDL_VIDEODRIVER (as the tests give) may choose them.
 const char* const kInvisibleDrivers[] = {"offscreen", "dummy", "evdev"};
 
+// Video drivers with a framebuffer of the window system's own, reached
+// without GL. Wayland's has none.
+const char* const kFramebufferDrivers[] = {"x11", "offscreen", "dummy"};
+
 // Also printed by scripts/setup.sh before it builds.
 constexpr const char* kNoDisplayAdvice =
     "Run the game in a graphical session, or set DISPLAY (for example DISPLAY=:0).";
@@ -352,6 +356,13 @@ bool SdlLookForEndRequest() {
 }
 
 SDL_Surface* SdlPlainWindowSurface(SDL_Window* window) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool ownFramebuffer = false;
+  for (const char* name : kFramebufferDrivers) {
+    if (driver != nullptr && strcasecmp(driver, name) == 0) ownFramebuffer = true;
+  }
+  // Elsewhere a plain surface is none at all, and SDL would not try again.
+  if (!ownFramebuffer) return SDL_GetWindowSurface(window);
   // Over an SDL_FRAMEBUFFER_ACCELERATION of the player's too; SDL reads it
   // only for the first surface.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);

@@ -3,18 +3,51 @@
 // Usage: message_box_expected SCREEN.xwd X Y WIDTH HEIGHT ROOM_W ROOM_H TITLE TEXT SUBJECT [EXPECTED.ppm]
 // SCREEN.xwd is the screen as Xvfb keeps it in its -fbdir. Prints the button's
 // centre in the box ("button X Y") and exits 0 when every pixel matches.
+// With --find in place of X Y WIDTH HEIGHT (for e2e_error_box_wayland.sh,
+// where no window's place can be asked for), looks for the box anywhere on
+// the screen: prints "box X Y WIDTH HEIGHT" and the button, and exits 0 when
+// the box shows whole.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/common/message_box_picture.h"
 #include "tests/box/xwd_screen.h"
 
+namespace {
+
+// The box of the given words and room, found anywhere on the screen.
+int Find(const char* screenFile, char** words) {
+  auto box = std::make_unique<plat::MessageBoxPicture>();
+  if (!plat::ComposeMessageBox(words[2], words[3], words[4], std::atoi(words[0]), std::atoi(words[1]), box.get())) {
+    std::printf("the box cannot be composed here (no font?)\n");
+    return 1;
+  }
+  XwdScreen screen;
+  if (!LoadXwdScreen(screenFile, &screen)) return 1;
+  const plat::MessageBoxPicture& b = *box;
+  int32_t x = 0, y = 0;
+  if (!XwdFind(screen, b.width, b.height, [&b](int32_t col, int32_t row) { return b.pixels[row * b.width + col]; },
+               &x, &y)) {
+    std::printf("the %dx%d box is nowhere on the screen\n", b.width, b.height);
+    return 1;
+  }
+  std::printf("box %d %d %d %d\n", x, y, b.width, b.height);
+  std::printf("button %d %d\n", b.buttonX + b.buttonWidth / 2, b.buttonY + b.buttonHeight / 2);
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 8 && std::string(argv[1]) == "--find") return Find(argv[2], argv + 3);
   if (argc < 11) {
-    std::fprintf(stderr, "usage: %s SCREEN.xwd X Y WIDTH HEIGHT ROOM_W ROOM_H TITLE TEXT SUBJECT [EXPECTED.ppm]\n",
-                 argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s SCREEN.xwd X Y WIDTH HEIGHT ROOM_W ROOM_H TITLE TEXT SUBJECT [EXPECTED.ppm]\n"
+                 "       %s --find SCREEN.xwd ROOM_W ROOM_H TITLE TEXT SUBJECT\n",
+                 argv[0], argv[0]);
     return 2;
   }
   const int32_t x = std::atoi(argv[2]), y = std::atoi(argv[3]);

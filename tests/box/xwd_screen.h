@@ -1,5 +1,5 @@
 // An X server's screen as Xvfb keeps it in its -fbdir (an XWD file), for the
-// helpers of tests/scripts/e2e_error_box.sh.
+// helpers of tests/scripts/e2e_error_box.sh and e2e_error_box_wayland.sh.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -50,4 +50,31 @@ inline uint32_t XwdPixel(const XwdScreen& s, int32_t x, int32_t y) {
   const uint8_t* p = &s.file[s.start + size_t(y) * s.stride + size_t(x) * 4];
   return s.lsbFirst ? (uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0])
                     : (uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
+}
+
+// Whether the picture (0xRRGGBB, rows of `width`) stands whole at x,y.
+template <typename Pixel>
+bool XwdShows(const XwdScreen& s, int32_t x, int32_t y, int32_t width, int32_t height, Pixel picture) {
+  for (int32_t row = 0; row < height; ++row) {
+    for (int32_t col = 0; col < width; ++col) {
+      if (XwdPixel(s, x + col, y + row) != picture(col, row)) return false;
+    }
+  }
+  return true;
+}
+
+// Where the picture stands whole on the screen, the topmost first (a
+// compositor places windows where it likes); false when nowhere.
+template <typename Pixel>
+bool XwdFind(const XwdScreen& s, int32_t width, int32_t height, Pixel picture, int32_t* x, int32_t* y) {
+  for (int32_t top = 0; top + height <= int32_t(s.height); ++top) {
+    for (int32_t left = 0; left + width <= int32_t(s.width); ++left) {
+      if (XwdShows(s, left, top, width, height, picture)) {
+        *x = left;
+        *y = top;
+        return true;
+      }
+    }
+  }
+  return false;
 }
