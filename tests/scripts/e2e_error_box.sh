@@ -24,13 +24,7 @@ source "$(dirname "$0")/xvfb.bash"
 e2e_require xvfb-run xdotool openbox wmctrl xwininfo xev xprop
 E2E_SCREEN=1024x768x24 e2e_enter_xvfb "$0" "$build"
 
-# A private lock folder and no sound device; the X and SDL libraries keep
-# allocations to the end, their leaks are not the program's.
-mkdir -m 700 "$tmp/runtime"
-export XDG_RUNTIME_DIR="$tmp/runtime"
-export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-screen_file="$E2E_FBDIR/Xvfb_screen0"
+e2e_private_session
 expected="$build/message_box_expected"
 # Raises a signal inside the game at a point of it (tests/box/signal_at_open.cpp).
 raiser="$build/libsignal_at_open.so"
@@ -125,17 +119,6 @@ place_of() {  # window
   echo "${X:-0} ${Y:-0} ${WIDTH:-0} ${HEIGHT:-0}"
 }
 
-# Copies the screen to $1 once it has held still for half a second (the title
-# does; a stage never does, and then after 10 s whatever it shows is taken).
-settled_screen() {  # file
-  local i
-  cp "$screen_file" "$1"
-  for ((i = 0; i < 20; i++)); do
-    sleep 0.5
-    cmp -s "$screen_file" "$1" && return 0
-    cp "$screen_file" "$1"
-  done
-}
 
 # The title as a fresh start of program $1 (from the build's own folder)
 # shows it, with the window manager as it is now: the screen in
@@ -145,7 +128,7 @@ keep_title() {  # program, window manager
   [ -f "$tmp/title.$1.$2" ] && return 0
   start_game "$build" "$1"
   if e2e_wait_window "$pid"; then
-    settled_screen "$tmp/title.$1.$2"
+    e2e_settled_screen "$tmp/title.$1.$2"
     place_of "$window" > "$tmp/title.$1.$2.at"
   else
     echo "FAIL $1 shows no window for its title"
@@ -161,7 +144,7 @@ shows_title() {  # program.window-manager
   local main x y width height rx ry rw rh
   main=$(e2e_window_of "$pid")
   [ -n "$main" ] || return 1
-  settled_screen "$tmp/now"
+  e2e_settled_screen "$tmp/now"
   read -r x y width height <<< "$(place_of "$main")"
   read -r rx ry rw rh < "$tmp/title.$1.at"
   if [ "$width $height" != "$rw $rh" ]; then

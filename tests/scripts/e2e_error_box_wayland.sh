@@ -19,14 +19,7 @@ source "$(dirname "$0")/xvfb.bash"
 e2e_require xvfb-run xdotool weston
 E2E_SCREEN=1280x1024x24 e2e_enter_xvfb "$0" "$build"
 
-# A private runtime folder (weston's socket, the game's lock) and no sound
-# device; the libraries keep allocations to the end, their leaks are not the
-# program's.
-mkdir -m 700 "$tmp/runtime"
-export XDG_RUNTIME_DIR="$tmp/runtime"
-export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-screen_file="$E2E_FBDIR/Xvfb_screen0"
+e2e_private_session
 title="エラー発生"
 text="zoDraw::LoadObject : BMPファイルを読み込めません"
 program=shooter-360x480
@@ -57,18 +50,6 @@ cleanup() { end_program "$pid" "$compositor" "$holder"; }
 xdotool sleep 3600 &
 holder=$!
 
-# Copies the screen to $1 once it has held still for half a second (the title
-# does), at most 10 s.
-settled_screen() {  # file
-  local i
-  cp "$screen_file" "$1"
-  for ((i = 0; i < 20; i++)); do
-    sleep 0.5
-    cmp -s "$screen_file" "$1" && return 0
-    cp "$screen_file" "$1"
-  done
-}
-
 # The title under X11, where the window's place can be asked for: the screen
 # in $tmp/title and the window's "X Y WIDTH HEIGHT" in $reference.
 env --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER "$build/$program" > "$tmp/x11.log" 2>&1 &
@@ -78,7 +59,7 @@ if ! e2e_wait_window "$pid"; then
   sed 's/^/  | /' "$tmp/x11.log"
   exit 1
 fi
-settled_screen "$tmp/title"
+e2e_settled_screen "$tmp/title"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 reference="$X $Y $WIDTH $HEIGHT"
 end_program "$pid"
@@ -164,7 +145,7 @@ closes_by_return() {  # what, file
 # Whether the screen shows the title as the X11 window showed it.
 shows_title() {
   local x y width height out same
-  settled_screen "$tmp/now"
+  e2e_settled_screen "$tmp/now"
   read -r x y width height <<< "$reference"
   out=$("$build/screen_match" "$tmp/title" "$x" "$y" "$tmp/now" find "$width" "$height")
   same=$?

@@ -18,13 +18,7 @@ source "$(dirname "$0")/xvfb.bash"
 e2e_require xvfb-run xdotool openbox wmctrl xwininfo xprop
 E2E_SCREEN=1024x768x24 e2e_enter_xvfb "$0" "$build"
 
-# A private lock folder and no sound device; the X and SDL libraries keep
-# allocations to the end, their leaks are not the program's.
-mkdir -m 700 "$tmp/runtime"
-export XDG_RUNTIME_DIR="$tmp/runtime"
-export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-screen_file="$E2E_FBDIR/Xvfb_screen0"
+e2e_private_session
 
 first=""
 wm=""
@@ -33,18 +27,6 @@ cleanup() { end_program "$first" "$wm"; }
 # The pointer in a corner: the server draws it on the screen that is compared.
 park_pointer() { xdotool mousemove 1023 767; }
 
-# Copies the screen to $1 once it has held still for half a second (the
-# title does); false when it does not within 10 s.
-settled_screen() {  # file
-  local i
-  cp "$screen_file" "$1"
-  for ((i = 0; i < 20; i++)); do
-    sleep 0.5
-    cmp -s "$screen_file" "$1" && return 0
-    cp "$screen_file" "$1"
-  done
-  return 1
-}
 
 # True when the command comes true within $1 tenths of a second.
 within() {  # tenths, command...
@@ -126,7 +108,7 @@ for program in $programs; do
       continue
     fi
     win=$window
-    check "$label: the window shows, settled" settled_screen "$tmp/shown"
+    check "$label: the window shows, settled" e2e_settled_screen "$tmp/shown"
     hide "$win" "$way"
     check "$label: ... and goes out of sight" within 20 in_map_state "$win" IsUnMapped
     check "$label: a second copy exits with 0 at once" second_leaves

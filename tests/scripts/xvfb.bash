@@ -25,6 +25,31 @@ e2e_enter_xvfb() {  # script, args...
   exit $?
 }
 
+# Inside the server: a private runtime folder (the game's lock, a
+# compositor's socket) and no sound device; the X and SDL libraries keep
+# allocations to the end, their leaks are not the program's. The screen as
+# the server keeps it is $screen_file.
+e2e_private_session() {
+  mkdir -m 700 "$tmp/runtime"
+  export XDG_RUNTIME_DIR="$tmp/runtime"
+  export SDL_AUDIODRIVER=dummy
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+  screen_file="$E2E_FBDIR/Xvfb_screen0"
+}
+
+# Copies the screen to $1 once it has held still for half a second (the title
+# does; a stage never does); false after 10 s, with whatever it shows then.
+e2e_settled_screen() {  # file
+  local i
+  cp "$screen_file" "$1"
+  for ((i = 0; i < 20; i++)); do
+    sleep 0.5
+    cmp -s "$screen_file" "$1" && return 0
+    cp "$screen_file" "$1"
+  done
+  return 1
+}
+
 e2e_title="ZORVANDELIK SF SHOOTING VERSION2"
 
 # The id of process $1's game window, empty while it shows none (--all: by
