@@ -119,7 +119,6 @@ place_of() {  # window
   echo "${X:-0} ${Y:-0} ${WIDTH:-0} ${HEIGHT:-0}"
 }
 
-
 # The title as a fresh start of program $1 (from the build's own folder)
 # shows it, with the window manager as it is now: the screen in
 # $tmp/title.$1.$2 and the window's place in $tmp/title.$1.$2.at. Once.

@@ -27,7 +27,6 @@ cleanup() { end_program "$first" "$wm"; }
 # The pointer in a corner: the server draws it on the screen that is compared.
 park_pointer() { xdotool mousemove 1023 767; }
 
-
 # True when the command comes true within $1 tenths of a second.
 within() {  # tenths, command...
   local i
