@@ -37,6 +37,17 @@ const char* const kInvisibleDrivers[] = {"offscreen", "dummy", "evdev"};
 // without GL. Wayland's has none.
 const char* const kFramebufferDrivers[] = {"x11", "offscreen", "dummy"};
 
+// Whether the running video driver is one of `names`.
+template <size_t N>
+bool CurrentDriverIn(const char* const (&names)[N]) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  for (const char* name : names) {
+    if (strcasecmp(driver, name) == 0) return true;
+  }
+  return false;
+}
+
 // Also printed by scripts/setup.sh before it builds.
 constexpr const char* kNoDisplayAdvice =
     "Run the game in a graphical session, or set DISPLAY (for example DISPLAY=:0).";
@@ -356,13 +367,8 @@ bool SdlLookForEndRequest() {
 }
 
 SDL_Surface* SdlPlainWindowSurface(SDL_Window* window) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  bool ownFramebuffer = false;
-  for (const char* name : kFramebufferDrivers) {
-    if (driver != nullptr && strcasecmp(driver, name) == 0) ownFramebuffer = true;
-  }
   // Elsewhere a plain surface is none at all, and SDL would not try again.
-  if (!ownFramebuffer) return SDL_GetWindowSurface(window);
+  if (!CurrentDriverIn(kFramebufferDrivers)) return SDL_GetWindowSurface(window);
   // Over an SDL_FRAMEBUFFER_ACCELERATION of the player's too; SDL reads it
   // only for the first surface.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
@@ -372,12 +378,7 @@ SDL_Surface* SdlPlainWindowSurface(SDL_Window* window) {
 }
 
 bool SdlVideoShowsWindows() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr) return false;
-  for (const char* invisible : kInvisibleDrivers) {
-    if (strcasecmp(driver, invisible) == 0) return false;
-  }
-  return true;
+  return SDL_GetCurrentVideoDriver() != nullptr && !CurrentDriverIn(kInvisibleDrivers);
 }
 
 namespace plat {
